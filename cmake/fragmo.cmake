@@ -1,0 +1,19 @@
+# Settings every target of the project shares.
+
+# Warnings are errors everywhere; the sources are UTF-8 and their string literals become Windows-1252,
+# since the programs use the ANSI ("A") functions that the file formats demand.
+function(fragmo_defaults target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wshadow
+        -finput-charset=UTF-8 -fexec-charset=CP1252)
+    target_compile_definitions(${target} PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
+endfunction()
+
+# Programs carry their C and C++ runtimes inside, so they need only DLLs that ship with Windows.
+function(fragmo_static_runtime target)
+    target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++)
+endfunction()
+
+# Places a program in dist/<arch>/ under a fixed name.
+function(fragmo_dist target name)
+    set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name} RUNTIME_OUTPUT_DIRECTORY ${FRAGMO_DIST})
+endfunction()

@@ -1,0 +1,56 @@
+# Sourced by the scripts: a private wine prefix, a virtual display and one persistent wineserver.
+# Everything started here is stopped by wine_cleanup, which the callers put on an EXIT trap.
+
+FRAGMO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+export WINEPREFIX=${WINEPREFIX:-$FRAGMO_ROOT/build/wineprefix}
+export WINEDEBUG=${WINEDEBUG:--all}
+# No mono or gecko: nothing here needs them and their installers would ask for a download.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}
+WINE64=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver64
+
+_fragmo_xvfb_pid=
+
+wine_prefix() {
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        mkdir -p "$WINEPREFIX"
+        "$WINE64" wineboot -i >/dev/null 2>&1 || true
+        "$WINESERVER" -w
+    fi
+}
+
+# Starts Xvfb on a free display unless one is given (FRAGMO_DISPLAY forces a virtual one).
+wine_display() {
+    if [ -n "${DISPLAY:-}" ] && [ -z "${FRAGMO_VIRTUAL_DISPLAY:-}" ]; then
+        return
+    fi
+    local n
+    for n in $(seq 91 120); do
+        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+    done
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    _fragmo_xvfb_pid=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 1 50); do
+        [ -e "/tmp/.X11-unix/X$n" ] && return
+        sleep 0.1
+    done
+    echo "wine.sh: Xvfb did not start on :$n" >&2
+    return 1
+}
+
+# One wineserver kept alive for the whole session, so that each program starts in a fraction of a second.
+# The first program also starts wine's own services; started here with no pipes of ours, they cannot keep a
+# caller's output open after the program it ran has ended.
+wine_server() {
+    "$WINESERVER" -p
+    "$WINE64" cmd /c exit </dev/null >/dev/null 2>&1 || true
+}
+
+wine_cleanup() {
+    "$WINESERVER" -k >/dev/null 2>&1 || true
+    if [ -n "$_fragmo_xvfb_pid" ]; then
+        kill "$_fragmo_xvfb_pid" 2>/dev/null || true
+        wait "$_fragmo_xvfb_pid" 2>/dev/null || true
+    fi
+}

@@ -1,0 +1,133 @@
+#include "winui/Window.h"
+
+#include <vector>
+
+namespace winui {
+
+namespace {
+const char kWrapperProp[] = "winui.wrapper";
+}
+
+Window::~Window() { Destroy(); }
+
+void Window::Attach(HWND hwnd) {
+    hwnd_ = hwnd;
+    if (hwnd_)
+        SetPropA(hwnd_, kWrapperProp, this);
+}
+
+Window* Window::FromHandle(HWND hwnd) {
+    return hwnd ? static_cast<Window*>(GetPropA(hwnd, kWrapperProp)) : nullptr;
+}
+
+void Window::Destroy() {
+    if (!hwnd_)
+        return;
+    HWND hwnd = hwnd_;
+    RemovePropA(hwnd, kWrapperProp);
+    hwnd_ = nullptr;
+    if (IsWindow(hwnd))
+        DestroyWindow(hwnd);
+}
+
+void Window::SetText(const std::string& text) { SetWindowTextA(hwnd_, text.c_str()); }
+
+std::string Window::Text() const {
+    int length = GetWindowTextLengthA(hwnd_);
+    std::vector<char> buffer(static_cast<size_t>(length) + 1);
+    int got = GetWindowTextA(hwnd_, buffer.data(), length + 1);
+    return std::string(buffer.data(), got > 0 ? static_cast<size_t>(got) : 0);
+}
+
+void Window::SetEnabled(bool enabled) { EnableWindow(hwnd_, enabled); }
+bool Window::Enabled() const { return IsWindowEnabled(hwnd_) != FALSE; }
+void Window::SetVisible(bool visible) { ShowWindow(hwnd_, visible ? SW_SHOW : SW_HIDE); }
+bool Window::Visible() const { return (GetWindowLongPtrA(hwnd_, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+void Window::SetBounds(int left, int top, int width, int height) {
+    SetWindowPos(hwnd_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool Window::OnCommand(WORD) { return false; }
+bool Window::OnNotify(NMHDR*, LRESULT&) { return false; }
+bool Window::OnDrawItem(DRAWITEMSTRUCT*) { return false; }
+
+bool CustomWindow::CreateCustom(const char* className, DWORD exStyle, DWORD style, const std::string& title,
+                                int left, int top, int width, int height, HWND parent) {
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSEXA existing{};
+    existing.cbSize = sizeof existing;
+    if (!GetClassInfoExA(instance, className, &existing)) {
+        WNDCLASSEXA wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = StaticWndProc;
+        wc.hInstance = instance;
+        wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        wc.lpszClassName = className;
+        if (!RegisterClassExA(&wc))
+            return false;
+    }
+    HWND hwnd = CreateWindowExA(exStyle, className, title.c_str(), style, left, top, width, height, parent, nullptr,
+                                instance, this);
+    return hwnd != nullptr;
+}
+
+LRESULT CustomWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(hwnd_, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK CustomWindow::StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCCREATE) {
+        auto* self = static_cast<CustomWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        self->Attach(hwnd);
+    }
+    auto* self = static_cast<CustomWindow*>(Window::FromHandle(hwnd));
+    if (!self)
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    if (msg == WM_NCDESTROY) {
+        LRESULT result = DefWindowProcA(hwnd, msg, wParam, lParam);
+        RemovePropA(hwnd, kWrapperProp);
+        self->hwnd_ = nullptr;
+        self->OnDestroyed();
+        return result;
+    }
+    // Nothing may propagate out of a window procedure into the system's code.
+    try {
+        return self->Dispatch(msg, wParam, lParam);
+    } catch (...) {
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+}
+
+LRESULT CustomWindow::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_COMMAND:
+            if (lParam) {
+                Window* child = Window::FromHandle(reinterpret_cast<HWND>(lParam));
+                if (child && child != this && child->OnCommand(HIWORD(wParam)))
+                    return 0;
+            }
+            break;
+        case WM_NOTIFY: {
+            auto* header = reinterpret_cast<NMHDR*>(lParam);
+            Window* child = Window::FromHandle(header->hwndFrom);
+            LRESULT result = 0;
+            if (child && child != this && child->OnNotify(header, result))
+                return result;
+            break;
+        }
+        case WM_DRAWITEM: {
+            auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+            Window* child = item->CtlType == ODT_MENU ? nullptr : Window::FromHandle(item->hwndItem);
+            if (child && child != this && child->OnDrawItem(item))
+                return TRUE;
+            break;
+        }
+        default:
+            break;
+    }
+    return HandleMessage(msg, wParam, lParam);
+}
+
+} // namespace winui
