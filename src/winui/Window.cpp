@@ -8,7 +8,9 @@ namespace {
 const char kWrapperProp[] = "winui.wrapper";
 }
 
-Window::~Window() { Destroy(); }
+Window::~Window() {
+    Destroy();
+}
 
 void Window::Attach(HWND hwnd) {
     hwnd_ = hwnd;
@@ -30,7 +32,9 @@ void Window::Destroy() {
         DestroyWindow(hwnd);
 }
 
-void Window::SetText(const std::string& text) { SetWindowTextA(hwnd_, text.c_str()); }
+void Window::SetText(const std::string& text) {
+    SetWindowTextA(hwnd_, text.c_str());
+}
 
 std::string Window::Text() const {
     int length = GetWindowTextLengthA(hwnd_);
@@ -39,21 +43,35 @@ std::string Window::Text() const {
     return std::string(buffer.data(), got > 0 ? static_cast<size_t>(got) : 0);
 }
 
-void Window::SetEnabled(bool enabled) { EnableWindow(hwnd_, enabled); }
-bool Window::Enabled() const { return IsWindowEnabled(hwnd_) != FALSE; }
-void Window::SetVisible(bool visible) { ShowWindow(hwnd_, visible ? SW_SHOW : SW_HIDE); }
-bool Window::Visible() const { return (GetWindowLongPtrA(hwnd_, GWL_STYLE) & WS_VISIBLE) != 0; }
+void Window::SetEnabled(bool enabled) {
+    EnableWindow(hwnd_, enabled);
+}
+bool Window::Enabled() const {
+    return IsWindowEnabled(hwnd_) != FALSE;
+}
+void Window::SetVisible(bool visible) {
+    ShowWindow(hwnd_, visible ? SW_SHOW : SW_HIDE);
+}
+bool Window::Visible() const {
+    return (GetWindowLongPtrA(hwnd_, GWL_STYLE) & WS_VISIBLE) != 0;
+}
 
 void Window::SetBounds(int left, int top, int width, int height) {
     SetWindowPos(hwnd_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-bool Window::OnCommand(WORD) { return false; }
-bool Window::OnNotify(NMHDR*, LRESULT&) { return false; }
-bool Window::OnDrawItem(DRAWITEMSTRUCT*) { return false; }
+bool Window::OnCommand(WORD) {
+    return false;
+}
+bool Window::OnNotify(NMHDR*, LRESULT&) {
+    return false;
+}
+bool Window::OnDrawItem(DRAWITEMSTRUCT*) {
+    return false;
+}
 
-bool CustomWindow::CreateCustom(const char* className, DWORD exStyle, DWORD style, const std::string& title,
-                                int left, int top, int width, int height, HWND parent) {
+bool CustomWindow::CreateCustom(const char* className, DWORD exStyle, DWORD style, const std::string& title, int left,
+                                int top, int width, int height, HWND parent) {
     HINSTANCE instance = GetModuleHandleA(nullptr);
     WNDCLASSEXA existing{};
     existing.cbSize = sizeof existing;

@@ -45,8 +45,8 @@ protected:
 class CustomWindow : public Window {
 protected:
     // Registers the class once per process (idempotent) and creates the window.
-    bool CreateCustom(const char* className, DWORD exStyle, DWORD style, const std::string& title, int left,
-                      int top, int width, int height, HWND parent);
+    bool CreateCustom(const char* className, DWORD exStyle, DWORD style, const std::string& title, int left, int top,
+                      int width, int height, HWND parent);
 
     // Called for every message; the default hands it to DefWindowProcA.
     virtual LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,107 @@
+#include "winui/Application.h"
+
+#include "winui/Form.h"
+#include "winui/ModalScope.h"
+
+#include <commctrl.h>
+
+namespace winui {
+
+// Zero-sized window that carries the task bar entry and owns the forms; minimising it hides them all.
+class Application::HiddenWindow : public CustomWindow {
+public:
+    bool Create(const std::string& title) {
+        return CreateCustom("winui.Application", 0, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, title,
+                            GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr);
+    }
+
+protected:
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
+        switch (msg) {
+            case WM_ACTIVATE:
+                // Clicking the task bar entry activates this window: hand the activation to the last form.
+                if (LOWORD(wParam) != WA_INACTIVE) {
+                    Form* form = Application::Instance().ActiveForm();
+                    if (form && form->hwnd() && IsWindowVisible(form->hwnd()) && IsWindowEnabled(form->hwnd()))
+                        SetActiveWindow(form->hwnd());
+                }
+                return 0;
+            case WM_CLOSE:
+                if (Form* main = Application::Instance().MainForm())
+                    main->Close();
+                return 0;
+            default:
+                return CustomWindow::HandleMessage(msg, wParam, lParam);
+        }
+    }
+};
+
+Application& Application::Instance() {
+    static Application instance;
+    return instance;
+}
+
+void Application::Initialize() {
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
+    InitCommonControlsEx(&icc);
+    if (!window_) {
+        static HiddenWindow window;
+        window.Create(title_);
+        window_ = &window;
+    }
+}
+
+void Application::SetTitle(const std::string& title) {
+    title_ = title;
+    if (window_ && window_->hwnd())
+        window_->SetText(title);
+}
+
+HWND Application::Handle() const {
+    return window_ ? window_->hwnd() : nullptr;
+}
+
+int Application::Run(Form& mainForm) {
+    mainForm_ = &mainForm;
+    if (Handle())
+        ShowWindow(Handle(), SW_SHOWNOACTIVATE);
+    mainForm.Show();
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        if (!PreTranslate(msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+    mainForm_ = nullptr;
+    return static_cast<int>(msg.wParam);
+}
+
+int Application::ShowMessageBox(const std::string& text, const std::string& caption, UINT flags) {
+    ModalScope scope;
+    int answer = MessageBoxA(Handle(), text.c_str(), caption.c_str(), flags);
+    scope.Release();
+    return answer;
+}
+
+bool Application::NoteActivated(Form& form) {
+    if (activeForm_ == &form)
+        return false;
+    activeForm_ = &form;
+    return true;
+}
+
+void Application::NoteGone(Form& form) {
+    if (activeForm_ == &form)
+        activeForm_ = nullptr;
+    if (mainForm_ == &form)
+        PostQuitMessage(0);
+}
+
+bool Application::PreTranslate(MSG& msg) {
+    HWND active = GetActiveWindow();
+    auto* form = dynamic_cast<Form*>(Window::FromHandle(active));
+    return form && form->PreTranslateMessage(msg);
+}
+
+} // namespace winui

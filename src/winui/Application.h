@@ -1,0 +1,50 @@
+// The application object: one per process. Owns the hidden application window (the owner of every form and
+// box, and the task bar's entry under the application's title) and runs the message loop.
+#pragma once
+
+#include "winui/Window.h"
+
+#include <string>
+
+namespace winui {
+
+class Form;
+
+class Application {
+public:
+    static Application& Instance();
+
+    // Initialises the common controls and creates the hidden application window.
+    void Initialize();
+    void SetTitle(const std::string& title);
+    const std::string& Title() const { return title_; }
+    HWND Handle() const;
+
+    // Shows the main form and runs the message loop until it is closed; returns the quit code.
+    int Run(Form& mainForm);
+    Form* MainForm() const { return mainForm_; }
+
+    // Application-modal box owned by the hidden application window; returns IDOK, IDYES, ...
+    int ShowMessageBox(const std::string& text, const std::string& caption, UINT flags);
+
+    // The form that last became active (stays the same while another program or a box is active).
+    Form* ActiveForm() const { return activeForm_; }
+
+    // Called by forms: a form was activated or has gone. Returns true when the activation came from another
+    // form of the application, which is when the form's activation event runs.
+    bool NoteActivated(Form& form);
+    void NoteGone(Form& form);
+
+    // Gives the active form the first look at a message of the loop (dialog keys).
+    bool PreTranslate(MSG& msg);
+
+private:
+    Application() = default;
+    class HiddenWindow;
+    std::string title_;
+    HiddenWindow* window_ = nullptr;
+    Form* mainForm_ = nullptr;
+    Form* activeForm_ = nullptr;
+};
+
+} // namespace winui

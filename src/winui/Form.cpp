@@ -1,0 +1,109 @@
+#include "winui/Form.h"
+
+#include "winui/Application.h"
+#include "winui/ModalScope.h"
+
+namespace winui {
+
+bool Form::CreateForm(const char* className, const std::string& caption, DWORD style, DWORD exStyle, int clientWidth,
+                      int clientHeight) {
+    RECT rect{0, 0, clientWidth, clientHeight};
+    AdjustWindowRectEx(&rect, style, FALSE, exStyle);
+    return CreateCustom(className, exStyle, style & ~WS_VISIBLE, caption, CW_USEDEFAULT, CW_USEDEFAULT,
+                        rect.right - rect.left, rect.bottom - rect.top, Application::Instance().Handle());
+}
+
+void Form::Show() {
+    bool first = !shownOnce_;
+    shownOnce_ = true;
+    ShowWindow(hwnd_, SW_SHOW);
+    SetForegroundWindow(hwnd_);
+    if (first && OnShow)
+        OnShow();
+}
+
+int Form::ShowModal() {
+    if (modal_)
+        return 0;
+    modal_ = true;
+    modalResult_ = 0;
+    ModalScope scope(hwnd_);
+    Show();
+    MSG msg;
+    while (modalResult_ == 0) {
+        BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        if (got <= 0) {
+            // Leave the quit message for the outer loop.
+            if (got == 0)
+                PostQuitMessage(static_cast<int>(msg.wParam));
+            modalResult_ = IDCANCEL;
+            break;
+        }
+        if (!Application::Instance().PreTranslate(msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+    // Give the other windows back before hiding, so the activation returns to the one that had it.
+    scope.Release();
+    if (hwnd_)
+        ShowWindow(hwnd_, SW_HIDE);
+    modal_ = false;
+    return modalResult_;
+}
+
+void Form::Close() {
+    if (modal_) {
+        modalResult_ = IDCANCEL;
+        // Wake the modal loop even when no other message is on its way.
+        PostMessageA(hwnd_, WM_NULL, 0, 0);
+        return;
+    }
+    if (hwnd_)
+        DestroyWindow(hwnd_);
+}
+
+void Form::CenterOnScreen() {
+    RECT rect;
+    GetWindowRect(hwnd_, &rect);
+    int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    SetWindowPos(hwnd_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+                 (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form::CenterOn(HWND other) {
+    RECT mine, theirs;
+    GetWindowRect(hwnd_, &mine);
+    GetWindowRect(other, &theirs);
+    int width = mine.right - mine.left, height = mine.bottom - mine.top;
+    int left = theirs.left + (theirs.right - theirs.left - width) / 2;
+    int top = theirs.top + (theirs.bottom - theirs.top - height) / 2;
+    SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool Form::PreTranslateMessage(MSG& msg) {
+    return IsDialogMessageA(hwnd_, &msg) != FALSE;
+}
+
+LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) != WA_INACTIVE && Application::Instance().NoteActivated(*this) && OnActivate)
+                OnActivate();
+            break;
+        case WM_CLOSE:
+            if (OnCloseQuery && !OnCloseQuery())
+                return 0;
+            Close();
+            return 0;
+        default:
+            break;
+    }
+    return CustomWindow::HandleMessage(msg, wParam, lParam);
+}
+
+void Form::OnDestroyed() {
+    Application::Instance().NoteGone(*this);
+}
+
+} // namespace winui

@@ -1,0 +1,45 @@
+// A top-level window of the application: created hidden, shown normally or modally, closed.
+#pragma once
+
+#include "winui/Window.h"
+
+#include <functional>
+#include <string>
+
+namespace winui {
+
+class Form : public CustomWindow {
+public:
+    // Creates the hidden window with the given client size, owned by the application window.
+    bool CreateForm(const char* className, const std::string& caption, DWORD style, DWORD exStyle, int clientWidth,
+                    int clientHeight);
+
+    void Show();
+    // Shows the form with every other window of the application disabled until Close(); returns the result.
+    int ShowModal();
+    bool IsModal() const { return modal_; }
+    // Ends a modal showing with IDCANCEL; closes (destroys) a form shown normally.
+    void Close();
+
+    void CenterOnScreen();
+    void CenterOn(HWND other);
+
+    std::function<void()> OnShow;     // first time the form is shown
+    std::function<void()> OnActivate; // the form took over from another form of the application
+    // A close request (close box, Alt+F4, Close() of a normal form); return false to refuse it.
+    std::function<bool()> OnCloseQuery;
+
+    // First look at a message of the loop while this form is active; true when it was used.
+    virtual bool PreTranslateMessage(MSG& msg);
+
+protected:
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void OnDestroyed() override;
+
+private:
+    bool modal_ = false;
+    int modalResult_ = 0;
+    bool shownOnce_ = false;
+};
+
+} // namespace winui
