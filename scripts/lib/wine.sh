@@ -11,11 +11,23 @@ WINESERVER=/usr/lib/wine/wineserver64
 
 _fragmo_xvfb_pid=
 
+# One user of the prefix at a time: its wineserver, desktop and display are shared by everything in it.
+wine_lock() {
+    mkdir -p "$WINEPREFIX/.."
+    exec 9>"$WINEPREFIX.lock"
+    flock 9
+}
+
+# The programs run in a virtual desktop of 1024 x 768: with no window manager on the display, wine would wait
+# about two seconds on every window that hides, and the desktop gives screenshots a stable background.
 wine_prefix() {
-    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    if [ ! -f "$WINEPREFIX/.fragmo-ready" ]; then
         mkdir -p "$WINEPREFIX"
         "$WINE64" wineboot -i >/dev/null 2>&1 || true
+        "$WINE64" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+        "$WINE64" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
         "$WINESERVER" -w
+        touch "$WINEPREFIX/.fragmo-ready"
     fi
 }
 

@@ -1,5 +1,0 @@
-#include <gtest/gtest.h>
-
-#include "winui/Window.h"
-
-TEST(Smoke, RunsUnderWine) { EXPECT_EQ(winui::Window::FromHandle(nullptr), nullptr); }

@@ -1,0 +1,90 @@
+// Forms shown modally: the other windows are out of reach during the showing, and the activation event runs
+// only when the form takes over from another form of the application.
+#include <gtest/gtest.h>
+
+#include "winui/Application.h"
+#include "winui/Form.h"
+
+namespace {
+
+class TestForm : public winui::Form {
+public:
+    explicit TestForm(const char* caption) {
+        CreateForm("winui.TestForm", caption, WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 200, 100);
+    }
+};
+
+// Runs `step` from the modal loop after `ms`, once.
+struct LaterStep {
+    static inline std::function<void()> step;
+    static void CALLBACK Fire(HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(nullptr, id);
+        auto run = std::move(step);
+        step = nullptr;
+        if (run)
+            run();
+    }
+    static void After(UINT ms, std::function<void()> fn) {
+        step = std::move(fn);
+        SetTimer(nullptr, 0, ms, Fire);
+    }
+};
+
+class FormTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { winui::Application::Instance().Initialize(); }
+};
+
+TEST_F(FormTest, ModalShowingDisablesTheOtherFormsUntilClosed) {
+    TestForm main("main"), dialog("dialog");
+    main.Show();
+    bool mainEnabledDuring = true, dialogVisibleDuring = false;
+    LaterStep::After(50, [&] {
+        mainEnabledDuring = IsWindowEnabled(main.hwnd()) != FALSE;
+        dialogVisibleDuring = IsWindowVisible(dialog.hwnd()) != FALSE;
+        dialog.Close();
+    });
+    EXPECT_EQ(dialog.ShowModal(), IDCANCEL);
+    EXPECT_FALSE(mainEnabledDuring);
+    EXPECT_TRUE(dialogVisibleDuring);
+    EXPECT_TRUE(IsWindowEnabled(main.hwnd()));
+    EXPECT_FALSE(IsWindowVisible(dialog.hwnd()));
+}
+
+TEST_F(FormTest, ActivationEventRunsOncePerShowingAlsoAfterABox) {
+    TestForm main("main"), dialog("dialog");
+    int activations = 0;
+    dialog.OnActivate = [&] { ++activations; };
+    main.Show();
+    for (int showing = 1; showing <= 2; ++showing) {
+        LaterStep::After(50, [&] {
+            // A box takes the activation away and gives it back: no second activation event.
+            LaterStep::After(100, [] {
+                HWND box = FindWindowA("#32770", "box");
+                if (box)
+                    PostMessageA(box, WM_COMMAND, IDOK, 0);
+            });
+            winui::Application::Instance().ShowMessageBox("text", "box", MB_OK);
+            EXPECT_TRUE(IsWindowEnabled(dialog.hwnd())) << "the box gives the dialog back";
+            dialog.Close();
+        });
+        dialog.ShowModal();
+        EXPECT_EQ(activations, showing);
+    }
+}
+
+TEST_F(FormTest, CloseQueryCanRefuseACloseRequest) {
+    TestForm main("main"), dialog("dialog");
+    main.Show();
+    int asked = 0;
+    dialog.OnCloseQuery = [&] { return ++asked > 1; };
+    LaterStep::After(50, [&] {
+        SendMessageA(dialog.hwnd(), WM_CLOSE, 0, 0);
+        EXPECT_TRUE(IsWindowVisible(dialog.hwnd())) << "the first request is refused";
+        SendMessageA(dialog.hwnd(), WM_CLOSE, 0, 0);
+    });
+    EXPECT_EQ(dialog.ShowModal(), IDCANCEL);
+    EXPECT_EQ(asked, 2);
+}
+
+} // namespace
