@@ -69,6 +69,9 @@ bool Window::OnNotify(NMHDR*, LRESULT&) {
 bool Window::OnDrawItem(DRAWITEMSTRUCT*) {
     return false;
 }
+HBRUSH Window::OnCtlColor(HDC) {
+    return nullptr;
+}
 
 bool CustomWindow::CreateCustom(const char* className, DWORD exStyle, DWORD style, const std::string& title, int left,
                                 int top, int width, int height, HWND parent) {
@@ -140,6 +143,16 @@ LRESULT CustomWindow::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
             Window* child = item->CtlType == ODT_MENU ? nullptr : Window::FromHandle(item->hwndItem);
             if (child && child != this && child->OnDrawItem(item))
                 return TRUE;
+            break;
+        }
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORLISTBOX: {
+            Window* child = Window::FromHandle(reinterpret_cast<HWND>(lParam));
+            if (child && child != this)
+                if (HBRUSH brush = child->OnCtlColor(reinterpret_cast<HDC>(wParam)))
+                    return reinterpret_cast<LRESULT>(brush);
             break;
         }
         default:

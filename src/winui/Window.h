@@ -30,6 +30,8 @@ public:
     virtual bool OnCommand(WORD code);
     virtual bool OnNotify(NMHDR* header, LRESULT& result);
     virtual bool OnDrawItem(DRAWITEMSTRUCT* item);
+    // WM_CTLCOLOR* reflected by the parent: a brush to paint this control with (set dc's colours), or nullptr.
+    virtual HBRUSH OnCtlColor(HDC dc);
 
     // The wrapper attached to a window, or nullptr.
     static Window* FromHandle(HWND hwnd);

@@ -1,0 +1,139 @@
+#!/usr/bin/env python3
+"""Draws the restorer's pictures: the banner (bitmap 103, 228 x 68, 256 colours) and the icon MAINICON.
+
+Run it from anywhere; it writes banner.bmp and restorer.ico beside itself. Only the standard library is used.
+"""
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# A 5 x 7 pixel alphabet with just the letters the banner needs.
+GLYPHS = {
+    "F": ["11111", "10000", "10000", "11110", "10000", "10000", "10000"],
+    "R": ["11110", "10001", "10001", "11110", "10100", "10010", "10001"],
+    "A": ["01110", "10001", "10001", "11111", "10001", "10001", "10001"],
+    "G": ["01110", "10001", "10000", "10111", "10001", "10001", "01111"],
+    "M": ["10001", "11011", "10101", "10101", "10001", "10001", "10001"],
+    "O": ["01110", "10001", "10001", "10001", "10001", "10001", "01110"],
+    "X": ["10001", "10001", "01010", "00100", "01010", "10001", "10001"],
+    "L": ["10000", "10000", "10000", "10000", "10000", "10000", "11111"],
+    "E": ["11111", "10000", "10000", "11110", "10000", "10000", "11111"],
+    "S": ["01111", "10000", "10000", "01110", "00001", "00001", "11110"],
+    "T": ["11111", "00100", "00100", "00100", "00100", "00100", "00100"],
+    "U": ["10001", "10001", "10001", "10001", "10001", "10001", "01110"],
+    "D": ["11110", "10001", "10001", "10001", "10001", "10001", "11110"],
+    " ": ["00000"] * 7,
+}
+
+
+class Canvas:
+    def __init__(self, width, height, colour):
+        self.width, self.height = width, height
+        self.pixels = [[colour] * width for _ in range(height)]
+
+    def put(self, x, y, colour):
+        if 0 <= x < self.width and 0 <= y < self.height:
+            self.pixels[y][x] = colour
+
+    def box(self, x0, y0, x1, y1, colour):
+        for y in range(y0, y1):
+            for x in range(x0, x1):
+                self.put(x, y, colour)
+
+    def text(self, x, y, text, scale, colour):
+        for ch in text:
+            for row, bits in enumerate(GLYPHS[ch]):
+                for col, bit in enumerate(bits):
+                    if bit == "1":
+                        self.box(x + col * scale, y + row * scale, x + (col + 1) * scale, y + (row + 1) * scale, colour)
+            x += 6 * scale
+        return x
+
+
+def banner():
+    width, height = 228, 68
+    palette = []
+    # Entries 0..63: a blue ramp for the background; then the few flat colours of the drawing.
+    for i in range(64):
+        palette.append((10 + i, 40 + i * 2, 120 + i * 2))
+    white, yellow, shadow, part_a, part_b = range(64, 69)
+    palette += [(255, 255, 255), (255, 214, 64), (10, 20, 60), (240, 240, 240), (190, 200, 220)]
+    palette += [(0, 0, 0)] * (256 - len(palette))
+
+    canvas = Canvas(width, height, 0)
+    for y in range(height):
+        for x in range(width):
+            canvas.pixels[y][x] = min(63, (x * 40) // width + (y * 24) // height)
+    # Four numbered parts coming together into one file.
+    for i in range(4):
+        x = 10 + i * 12
+        canvas.box(x + 2, 14 + 2, x + 11, 54 + 2, shadow)
+        canvas.box(x, 14, x + 9, 54, part_a if i % 2 == 0 else part_b)
+        canvas.box(x + 2, 18, x + 7, 19, shadow)
+        canvas.box(x + 2, 22, x + 7, 23, shadow)
+    canvas.box(62, 33, 72, 35, yellow)
+    for d in range(5):
+        canvas.box(72 + d, 29 + d, 73 + d, 39 - d, yellow)
+    x = canvas.text(84 + 1, 12 + 1, "FRAGMO XL", 2, shadow)
+    canvas.text(84, 12, "FRAGMO XL", 2, white)
+    canvas.text(85, 38, "RESTAURADOR", 1, yellow)
+    canvas.box(84, 50, 216, 51, yellow)
+
+    row_size = (width + 3) & ~3
+    rows = b""
+    for y in range(height - 1, -1, -1):
+        rows += bytes(canvas.pixels[y]) + b"\0" * (row_size - width)
+    colour_table = b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in palette)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 8, 0, len(rows), 2835, 2835, 256, 0)
+    offset = 14 + len(info) + len(colour_table)
+    header = struct.pack("<2sIHHI", b"BM", offset + len(rows), 0, 0, offset)
+    return header + info + colour_table + rows
+
+
+def icon_image(size):
+    """A 32-bit image: a stack of two parts and an arrow, on transparency."""
+    pixels = [[(0, 0, 0, 0)] * size for _ in range(size)]
+    s = size / 32.0
+
+    def box(x0, y0, x1, y1, colour):
+        for y in range(int(y0 * s), int(y1 * s)):
+            for x in range(int(x0 * s), int(x1 * s)):
+                pixels[y][x] = colour
+
+    box(3, 3, 17, 29, (20, 30, 80, 255))
+    box(4, 4, 16, 28, (230, 235, 245, 255))
+    box(15, 3, 29, 29, (20, 30, 80, 255))
+    box(16, 4, 28, 28, (70, 110, 200, 255))
+    box(6, 15, 24, 18, (255, 200, 40, 255))
+    box(22, 12, 25, 21, (255, 200, 40, 255))
+    box(25, 14, 27, 19, (255, 200, 40, 255))
+    xor = b""
+    for y in range(size - 1, -1, -1):
+        xor += b"".join(struct.pack("<BBBB", b, g, r, a) for r, g, b, a in pixels[y])
+    mask_row = ((size + 31) // 32) * 4
+    info = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(xor) + mask_row * size, 0, 0, 0, 0)
+    return info + xor + b"\0" * (mask_row * size)
+
+
+def icon():
+    images = [icon_image(32), icon_image(16)]
+    sizes = [32, 16]
+    header = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    entries = b""
+    for size, image in zip(sizes, images):
+        entries += struct.pack("<BBBBHHII", size, size, 0, 0, 1, 32, len(image), offset)
+        offset += len(image)
+    return header + entries + b"".join(images)
+
+
+def main():
+    with open(os.path.join(HERE, "banner.bmp"), "wb") as f:
+        f.write(banner())
+    with open(os.path.join(HERE, "restorer.ico"), "wb") as f:
+        f.write(icon())
+
+
+if __name__ == "__main__":
+    main()

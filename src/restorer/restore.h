@@ -1,0 +1,8 @@
+// The restore button's routine: joins the parts named in the patch block and tells the user how it went.
+#pragma once
+
+// Shows exactly one message box, with no owner window: the completion or the failure message.
+void RestoreParts();
+
+// The caption of the restorer's message boxes, naming the maker.
+extern const char kMakerCaption[];

@@ -1,0 +1,187 @@
+// The restorer's window: a banner that links to the maker's page and three drawn buttons.
+#include <windows.h>
+#include <commctrl.h>
+#include <shellapi.h>
+#include "buttons.h"
+#include "patch_image.h"
+#include "restore.h"
+
+namespace {
+
+constexpr int kBannerBitmap = 103;
+constexpr COLORREF kLightGrey = RGB(192, 192, 192);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+
+const char kClassName[] = "Buttons";
+const char kMakerPage[] = "https://fragmo.example.org/";
+const char* const kCaptions[kButtonCount] = {"Restaurar", "Acerca de...", "Salir"};
+const char kAboutText[] = "Fragmo XL 1.0 - Restaurador\n"
+                          "Une las partes de un archivo partido con Fragmo XL.\n\n"
+                          "Hecho por Taller Fragmo (taller@fragmo.example.org)\n"
+                          "Grupo Fragmo - canal #fragmo\n"
+                          "Web del grupo: https://grupo.fragmo.example.org/\n"
+                          "Web del autor: https://fragmo.example.org/";
+
+// Process-wide values, set once and held until the process ends.
+HINSTANCE gInstance;
+HWND gWindow;
+HFONT gButtonFont;
+HWND gBanner;
+HBITMAP gBannerPicture;
+bool gFirstPaint;
+ButtonRecord gButtons[kButtonCount] = {kStartButtons[0], kStartButtons[1], kStartButtons[2]};
+
+} // namespace
+
+enum class Fill { None, LightGrey };
+enum class Edge { None, Raised };
+
+// Draws one look of a button straight onto the window, outside of paint handling.
+void DrawButton(const ButtonRecord& button, const char* caption, Fill fill, Edge edge, COLORREF captionColour) {
+    HDC dc = GetDC(gWindow);
+    RECT rect = {static_cast<LONG>(button.left), static_cast<LONG>(button.top), static_cast<LONG>(button.right),
+                 static_cast<LONG>(button.bottom)};
+    if (fill == Fill::LightGrey) {
+        HBRUSH brush = CreateSolidBrush(kLightGrey);
+        FillRect(dc, &rect, brush);
+        DeleteObject(brush);
+    }
+    if (edge == Edge::Raised) {
+        DrawEdge(dc, &rect, BDR_RAISEDOUTER, BF_LEFT | BF_TOP);
+        DrawEdge(dc, &rect, BDR_RAISEDOUTER, BF_RIGHT | BF_BOTTOM);
+    }
+    HGDIOBJ previousFont = SelectObject(dc, gButtonFont);
+    SetTextColor(dc, captionColour);
+    SetBkMode(dc, TRANSPARENT);
+    DrawTextA(dc, caption, -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    SelectObject(dc, previousFont);
+    ReleaseDC(gWindow, dc);
+}
+
+namespace {
+
+void DrawLook(int button, Look look) {
+    const ButtonRecord& record = gButtons[button];
+    const char* caption = kCaptions[button];
+    switch (look) {
+        case Look::Plain:
+            DrawButton(record, caption, Fill::None, Edge::None, kBlack);
+            break;
+        case Look::Resting:
+            DrawButton(record, caption, Fill::LightGrey, Edge::None, kBlack);
+            break;
+        case Look::Hot:
+            DrawButton(record, caption, Fill::LightGrey, Edge::Raised, kBlue);
+            break;
+        case Look::Pressed:
+            DrawButton(record, caption, Fill::LightGrey, Edge::None, kBlue);
+            break;
+    }
+}
+
+void Carry(HWND window, const Reaction& reaction) {
+    if (reaction.handCursor)
+        SetCursor(LoadCursorA(nullptr, IDC_HAND));
+    if (reaction.capture)
+        SetCapture(window);
+    if (reaction.releaseCapture)
+        ReleaseCapture();
+    for (int i = 0; i < reaction.drawingCount; ++i)
+        DrawLook(reaction.drawings[i].button, reaction.drawings[i].look);
+    switch (reaction.action) {
+        case Action::Restore:
+            RestoreParts();
+            break;
+        case Action::About:
+            MessageBoxA(window, kAboutText, kMakerCaption, MB_OK);
+            break;
+        case Action::Close:
+            SendMessageA(window, WM_CLOSE, 0, 0);
+            break;
+        case Action::OpenWebPage:
+            ShellExecuteA(nullptr, "open", kMakerPage, nullptr, nullptr, SW_SHOWMAXIMIZED);
+            break;
+        case Action::None:
+            break;
+    }
+}
+
+// The banner appears with the first paint: a static control that takes the size of its picture.
+void CreateBanner(HWND window) {
+    gBanner = CreateWindowExA(0, "Static", nullptr, WS_CHILD | WS_VISIBLE | SS_BITMAP | SS_SUNKEN, 22, 5, 0, 0, window,
+                              reinterpret_cast<HMENU>(0xFFFF), gInstance, nullptr);
+    gBannerPicture = LoadBitmapA(gInstance, MAKEINTRESOURCEA(kBannerBitmap));
+    SendMessageA(gBanner, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(gBannerPicture));
+}
+
+unsigned LowWord(LPARAM value) {
+    return static_cast<unsigned>(value) & 0xFFFFu;
+}
+
+unsigned HighWord(LPARAM value) {
+    return (static_cast<unsigned>(value) >> 16) & 0xFFFFu;
+}
+
+} // namespace
+
+LRESULT CALLBACK RestorerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE:
+            gButtonFont =
+                CreateFontA(3, 3, 0, 0, 0, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif");
+            gFirstPaint = true;
+            return 0;
+        case WM_PAINT:
+            if (gFirstPaint) {
+                CreateBanner(window);
+                gFirstPaint = false;
+            }
+            Carry(window, OnPaint(gButtons));
+            break; // the default handling validates the window
+        case WM_MOUSEMOVE:
+        case WM_NCMOUSEMOVE:
+            Carry(window, OnPointerMove(gButtons, LowWord(lParam), HighWord(lParam)));
+            return 0;
+        case WM_LBUTTONDOWN:
+            Carry(window, OnButtonDown(gButtons, LowWord(lParam), HighWord(lParam)));
+            return 0;
+        case WM_LBUTTONUP:
+            Carry(window, OnButtonUp(gButtons, LowWord(lParam), HighWord(lParam)));
+            return 0;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// The program's entry point: no C runtime, no arguments.
+extern "C" void RestorerStart() {
+    gInstance = GetModuleHandleA(nullptr);
+    InitCommonControls();
+
+    // Without a small icon of its own the class takes the small version of the icon.
+    WNDCLASSA windowClass = {};
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = RestorerWndProc;
+    windowClass.hInstance = gInstance;
+    windowClass.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = kClassName;
+    RegisterClassA(&windowClass);
+
+    gWindow = CreateWindowExA(0, kClassName, PatchedTitle(), WS_OVERLAPPED | WS_SYSMENU | WS_VISIBLE, 150, 150, 280,
+                              155, nullptr, nullptr, gInstance, nullptr);
+    ShowWindow(gWindow, SW_SHOWNORMAL);
+    UpdateWindow(gWindow);
+
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    ExitProcess(static_cast<UINT>(message.wParam));
+}

@@ -1,0 +1,73 @@
+#include "winui/Container.h"
+
+#include <windowsx.h>
+
+namespace winui {
+
+bool Container::CreateContainer(const char* className, DWORD style, DWORD exStyle, HWND parent, int left, int top,
+                                int width, int height) {
+    return CreateCustom(className, exStyle | WS_EX_CONTROLPARENT, style | WS_CHILD | WS_CLIPSIBLINGS, "", left, top,
+                        width, height, parent);
+}
+
+void Container::SetColor(int colorIndex) {
+    color_ = colorIndex;
+    if (hwnd_)
+        InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void Container::Paint(HDC dc, const RECT& client) {
+    FillRect(dc, &client, Brush());
+}
+
+LRESULT Container::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd_, &ps);
+            RECT client;
+            GetClientRect(hwnd_, &client);
+            Paint(dc, client);
+            EndPaint(hwnd_, &ps);
+            return 0;
+        }
+        case WM_PRINTCLIENT: {
+            RECT client;
+            GetClientRect(hwnd_, &client);
+            Paint(reinterpret_cast<HDC>(wParam), client);
+            return 0;
+        }
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN: {
+            // Children that did not choose their own colours sit on this window's background.
+            auto dc = reinterpret_cast<HDC>(wParam);
+            SetBkColor(dc, GetSysColor(color_));
+            SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+            return reinterpret_cast<LRESULT>(Brush());
+        }
+        case WM_SETFONT:
+            font_ = reinterpret_cast<HFONT>(wParam);
+            if (lParam)
+                InvalidateRect(hwnd_, nullptr, TRUE);
+            return 0;
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(font_);
+        case WM_MOUSEMOVE:
+            if (OnMouseMove)
+                OnMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            return 0;
+        case WM_CONTEXTMENU:
+            if (OnContextMenu) {
+                OnContextMenu(reinterpret_cast<HWND>(wParam), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+                return 0;
+            }
+            break;
+        default:
+            break;
+    }
+    return CustomWindow::HandleMessage(msg, wParam, lParam);
+}
+
+} // namespace winui

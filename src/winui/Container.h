@@ -1,0 +1,36 @@
+// Base of the windows of our own that hold other controls (panels, group boxes, the tab strip): paints its
+// background in one system colour, lends that colour to static children and reflects their notifications.
+#pragma once
+
+#include "winui/Window.h"
+
+#include <functional>
+
+namespace winui {
+
+class Container : public CustomWindow {
+public:
+    // colorIndex is a COLOR_* system colour index.
+    void SetColor(int colorIndex);
+    int Color() const { return color_; }
+    HBRUSH Brush() const { return GetSysColorBrush(color_); }
+    // The font set with WM_SETFONT, or the default GUI font.
+    HFONT Font() const { return font_ ? font_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
+
+    std::function<void(int x, int y)> OnMouseMove;
+    // Right click or the menu key over a child (or this window); point in screen coordinates, -1,-1 from keys.
+    std::function<void(HWND child, int x, int y)> OnContextMenu;
+
+protected:
+    bool CreateContainer(const char* className, DWORD style, DWORD exStyle, HWND parent, int left, int top, int width,
+                         int height);
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    // Paints the client area; the default fills it with the colour.
+    virtual void Paint(HDC dc, const RECT& client);
+
+private:
+    int color_ = COLOR_BTNFACE;
+    HFONT font_ = nullptr; // not owned: the form's font
+};
+
+} // namespace winui

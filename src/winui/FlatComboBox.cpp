@@ -1,0 +1,78 @@
+#include "winui/FlatComboBox.h"
+
+#include "winui/FlatEdit.h"
+
+#include <commctrl.h>
+
+namespace winui {
+
+namespace {
+constexpr UINT_PTR kSubclassId = 0x46434D42;
+}
+
+bool FlatComboBox::Create(HWND parent, int left, int top, int width, int height) {
+    // The height given to the control includes its dropped-down list.
+    HWND hwnd = CreateWindowExA(0, "COMBOBOX", "",
+                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, left,
+                                top, width, height + 120, parent, nullptr, GetModuleHandleA(nullptr), nullptr);
+    Attach(hwnd);
+    if (!hwnd)
+        return false;
+    SetWindowSubclass(hwnd, FrameProc, kSubclassId, 0);
+    if (HWND edit = EditHandle())
+        SetWindowSubclass(edit, FlatEdit::KeyFilterProc, kSubclassId, reinterpret_cast<DWORD_PTR>(&OnKeyPress));
+    return true;
+}
+
+HWND FlatComboBox::EditHandle() const {
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    if (GetComboBoxInfo(hwnd_, &info))
+        return info.hwndItem;
+    return GetWindow(hwnd_, GW_CHILD);
+}
+
+void FlatComboBox::SetItems(const std::vector<std::string>& items) {
+    SendMessageA(hwnd_, CB_RESETCONTENT, 0, 0);
+    for (const std::string& item : items)
+        SendMessageA(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+}
+
+int FlatComboBox::ItemCount() const {
+    return static_cast<int>(SendMessageA(hwnd_, CB_GETCOUNT, 0, 0));
+}
+
+int FlatComboBox::ItemIndex() const {
+    return static_cast<int>(SendMessageA(hwnd_, CB_GETCURSEL, 0, 0));
+}
+
+void FlatComboBox::SetItemIndex(int index) {
+    SendMessageA(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+bool FlatComboBox::OnCommand(WORD code) {
+    if (code != CBN_SELCHANGE)
+        return false;
+    if (OnClick)
+        OnClick();
+    return true;
+}
+
+// Paints a flat one-pixel frame over the control's sunken one.
+LRESULT CALLBACK FlatComboBox::FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR) {
+    if (msg == WM_NCDESTROY)
+        RemoveWindowSubclass(hwnd, FrameProc, id);
+    if (msg != WM_PAINT)
+        return DefSubclassProc(hwnd, msg, wParam, lParam);
+    LRESULT result = DefSubclassProc(hwnd, msg, wParam, lParam);
+    HDC dc = GetDC(hwnd);
+    RECT rect;
+    GetClientRect(hwnd, &rect);
+    FrameRect(dc, &rect, GetSysColorBrush(COLOR_BTNSHADOW));
+    InflateRect(&rect, -1, -1);
+    FrameRect(dc, &rect, GetSysColorBrush(IsWindowEnabled(hwnd) ? COLOR_WINDOW : COLOR_BTNFACE));
+    ReleaseDC(hwnd, dc);
+    return result;
+}
+
+} // namespace winui

@@ -1,0 +1,85 @@
+#include "winui/FlatEdit.h"
+
+#include <commctrl.h>
+
+namespace winui {
+
+namespace {
+constexpr UINT_PTR kSubclassId = 0x46455444; // one subclass per edit
+}
+
+bool FlatEdit::Create(HWND parent, int left, int top, int width, int height, bool readOnly) {
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | (readOnly ? ES_READONLY : 0);
+    HWND hwnd = CreateWindowExA(0, "EDIT", "", style, left, top, width, height, parent, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+    Attach(hwnd);
+    if (!hwnd)
+        return false;
+    SetWindowSubclass(hwnd, KeyFilterProc, kSubclassId, reinterpret_cast<DWORD_PTR>(&OnKeyPress));
+    return true;
+}
+
+void FlatEdit::SetText(const std::string& text) {
+    if (Text() != text)
+        Window::SetText(text);
+}
+
+bool FlatEdit::OnCommand(WORD code) {
+    if (code != EN_CHANGE)
+        return false;
+    if (OnChange)
+        OnChange();
+    return true;
+}
+
+HBRUSH FlatEdit::OnCtlColor(HDC dc) {
+    // Also read-only, the box keeps the window colour.
+    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    SetTextColor(dc, GetSysColor(IsWindowEnabled(hwnd_) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+    return GetSysColorBrush(COLOR_WINDOW);
+}
+
+void FlatEdit::PaintFlatFrame(HWND hwnd) {
+    HDC dc = GetWindowDC(hwnd);
+    RECT rect;
+    GetWindowRect(hwnd, &rect);
+    OffsetRect(&rect, -rect.left, -rect.top);
+    FrameRect(dc, &rect, GetSysColorBrush(COLOR_BTNSHADOW));
+    ReleaseDC(hwnd, dc);
+}
+
+LRESULT CALLBACK FlatEdit::KeyFilterProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                         DWORD_PTR data) {
+    switch (msg) {
+        case WM_CHAR: {
+            auto* handler = reinterpret_cast<std::function<void(char&)>*>(data);
+            if (handler && *handler) {
+                char key = static_cast<char>(wParam);
+                try {
+                    (*handler)(key);
+                } catch (...) {
+                    key = 0;
+                }
+                if (key == 0)
+                    return 0;
+                wParam = static_cast<unsigned char>(key);
+            }
+            break;
+        }
+        case WM_NCPAINT:
+            if (GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_BORDER) {
+                LRESULT result = DefSubclassProc(hwnd, msg, wParam, lParam);
+                PaintFlatFrame(hwnd);
+                return result;
+            }
+            break;
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(hwnd, KeyFilterProc, id);
+            break;
+        default:
+            break;
+    }
+    return DefSubclassProc(hwnd, msg, wParam, lParam);
+}
+
+} // namespace winui

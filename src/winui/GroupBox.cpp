@@ -1,0 +1,34 @@
+#include "winui/GroupBox.h"
+
+namespace winui {
+
+bool GroupBox::Create(HWND parent, const std::string& caption, int left, int top, int width, int height) {
+    if (!CreateContainer("winui.GroupBox", WS_VISIBLE, 0, parent, left, top, width, height))
+        return false;
+    SetText(caption);
+    return true;
+}
+
+void GroupBox::Paint(HDC dc, const RECT& client) {
+    FillRect(dc, &client, Brush());
+    HGDIOBJ oldFont = SelectObject(dc, Font());
+    TEXTMETRICA metrics;
+    GetTextMetricsA(dc, &metrics);
+    // The frame's top line runs through the middle of the caption.
+    RECT frame = client;
+    frame.top += metrics.tmHeight / 2;
+    DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+    std::string caption = Text();
+    if (!caption.empty()) {
+        SIZE size;
+        GetTextExtentPoint32A(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
+        RECT text{8, 0, 8 + size.cx, metrics.tmHeight};
+        SetBkColor(dc, GetSysColor(Color()));
+        SetTextColor(dc, GetSysColor(IsWindowEnabled(hwnd_) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+        ExtTextOutA(dc, text.left, text.top, ETO_OPAQUE, &text, caption.c_str(), static_cast<UINT>(caption.size()),
+                    nullptr);
+    }
+    SelectObject(dc, oldFont);
+}
+
+} // namespace winui

@@ -1,0 +1,18 @@
+// A group box: an etched frame with a caption in its top edge, holding the controls inside it.
+#pragma once
+
+#include "winui/Container.h"
+
+#include <string>
+
+namespace winui {
+
+class GroupBox : public Container {
+public:
+    bool Create(HWND parent, const std::string& caption, int left, int top, int width, int height);
+
+protected:
+    void Paint(HDC dc, const RECT& client) override;
+};
+
+} // namespace winui

@@ -1,0 +1,114 @@
+#include "winui/PopupMenu.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+namespace winui {
+
+namespace {
+constexpr UINT_PTR kSubclassId = 0x504D4E55;
+constexpr UINT kFirstCommand = 1;
+} // namespace
+
+PopupMenu::PopupMenu() {
+    menu_ = CreatePopupMenu();
+    HDC screen = GetDC(nullptr);
+    int height = -MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72);
+    ReleaseDC(nullptr, screen);
+    font_ = CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Tahoma");
+}
+
+PopupMenu::~PopupMenu() {
+    if (menu_)
+        DestroyMenu(menu_);
+    if (font_)
+        DeleteObject(font_);
+}
+
+void PopupMenu::AddItem(const std::string& caption, int imageIndex, std::function<void()> onClick) {
+    items_.push_back(Item{caption, imageIndex, std::move(onClick)});
+    size_t index = items_.size() - 1;
+    AppendMenuA(menu_, MF_OWNERDRAW, kFirstCommand + index, reinterpret_cast<LPCSTR>(index));
+}
+
+int PopupMenu::Popup(HWND owner, int x, int y) {
+    if (x == -1 && y == -1) {
+        POINT cursor;
+        GetCursorPos(&cursor);
+        x = cursor.x;
+        y = cursor.y;
+    }
+    // The owner receives the measuring and drawing requests while the menu is up; we answer them.
+    SetWindowSubclass(owner, OwnerProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    UINT command =
+        TrackPopupMenu(menu_, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, x, y, 0, owner, nullptr);
+    RemoveWindowSubclass(owner, OwnerProc, kSubclassId);
+    if (command < kFirstCommand || command >= kFirstCommand + items_.size())
+        return -1;
+    int index = static_cast<int>(command - kFirstCommand);
+    if (items_[static_cast<size_t>(index)].onClick)
+        items_[static_cast<size_t>(index)].onClick();
+    return index;
+}
+
+void PopupMenu::Measure(MEASUREITEMSTRUCT& item) const {
+    const Item& entry = items_[item.itemData];
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font_);
+    SIZE size{};
+    GetTextExtentPoint32A(dc, entry.caption.c_str(), static_cast<int>(entry.caption.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    item.itemWidth = static_cast<UINT>(kIconWidth + 8 + size.cx + 16);
+    item.itemHeight = static_cast<UINT>(std::max<LONG>(size.cy + 6, 22));
+}
+
+void PopupMenu::Draw(const DRAWITEMSTRUCT& item) const {
+    const Item& entry = items_[item.itemData];
+    HDC dc = item.hDC;
+    RECT rect = item.rcItem;
+    bool selected = (item.itemState & ODS_SELECTED) != 0;
+    bool disabled = (item.itemState & (ODS_DISABLED | ODS_GRAYED)) != 0;
+    FillRect(dc, &rect, GetSysColorBrush(COLOR_BTNFACE));
+    RECT icon{rect.left, rect.top, rect.left + kIconWidth, rect.bottom};
+    if (selected) {
+        // A highlighted bar across the whole item, framed in the same colour.
+        RECT bar = rect;
+        InflateRect(&bar, -1, 0);
+        FillRect(dc, &bar, GetSysColorBrush(COLOR_HIGHLIGHT));
+        FrameRect(dc, &bar, GetSysColorBrush(COLOR_HIGHLIGHT));
+    }
+    if (images_ && entry.image >= 0)
+        images_->Draw(entry.image, dc, icon.left + (kIconWidth - 16) / 2, icon.top + (icon.bottom - icon.top - 16) / 2,
+                      disabled);
+    HGDIOBJ old = SelectObject(dc, font_);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(disabled ? COLOR_INACTIVECAPTION : selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
+    RECT text{icon.right + 8, rect.top, rect.right - 4, rect.bottom};
+    DrawTextA(dc, entry.caption.c_str(), static_cast<int>(entry.caption.size()), &text,
+              DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    SelectObject(dc, old);
+}
+
+LRESULT CALLBACK PopupMenu::OwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+    auto* self = reinterpret_cast<PopupMenu*>(data);
+    if (msg == WM_MEASUREITEM) {
+        auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        if (item->CtlType == ODT_MENU && item->itemData < self->items_.size()) {
+            self->Measure(*item);
+            return TRUE;
+        }
+    } else if (msg == WM_DRAWITEM) {
+        auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+        if (item->CtlType == ODT_MENU && reinterpret_cast<HMENU>(item->hwndItem) == self->menu_ &&
+            item->itemData < self->items_.size()) {
+            self->Draw(*item);
+            return TRUE;
+        }
+    }
+    return DefSubclassProc(hwnd, msg, wParam, lParam);
+}
+
+} // namespace winui

@@ -1,0 +1,139 @@
+#include "winui/TabControl.h"
+
+#include <windowsx.h>
+
+namespace winui {
+
+bool TabControl::Create(HWND parent, int left, int top, int width, int height) {
+    return CreateContainer("winui.TabControl", WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN, 0, parent, left, top, width,
+                           height);
+}
+
+void TabControl::SetTabs(const std::vector<std::string>& tabs) {
+    tabs_ = tabs;
+    if (active_ >= TabCount())
+        active_ = 0;
+    Measure();
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void TabControl::Measure() {
+    widths_.clear();
+    HDC dc = GetDC(hwnd_);
+    HGDIOBJ old = SelectObject(dc, Font());
+    for (const std::string& tab : tabs_) {
+        SIZE size{};
+        GetTextExtentPoint32A(dc, tab.c_str(), static_cast<int>(tab.size()), &size);
+        widths_.push_back(size.cx + 20);
+    }
+    SelectObject(dc, old);
+    ReleaseDC(hwnd_, dc);
+}
+
+RECT TabControl::TabRect(int index) const {
+    int left = 0;
+    for (int i = 0; i < index && i < static_cast<int>(widths_.size()); ++i)
+        left += widths_[static_cast<size_t>(i)];
+    int width = index < static_cast<int>(widths_.size()) ? widths_[static_cast<size_t>(index)] : 0;
+    return RECT{left, 0, left + width, kStripHeight};
+}
+
+int TabControl::TabAt(int x, int y) const {
+    for (int i = 0; i < TabCount(); ++i) {
+        RECT rect = TabRect(i);
+        POINT point{x, y};
+        if (PtInRect(&rect, point))
+            return i;
+    }
+    return -1;
+}
+
+void TabControl::SetActiveTab(int index) {
+    if (index < 0 || index >= TabCount() || index == active_)
+        return;
+    active_ = index;
+    RECT strip{0, 0, 0, kStripHeight};
+    GetClientRect(hwnd_, &strip);
+    strip.bottom = kStripHeight + 1;
+    InvalidateRect(hwnd_, &strip, TRUE);
+    if (OnTabChanged)
+        OnTabChanged();
+}
+
+void TabControl::Paint(HDC dc, const RECT& client) {
+    FillRect(dc, &client, Brush());
+    HGDIOBJ oldFont = SelectObject(dc, Font());
+    SetBkMode(dc, TRANSPARENT);
+    HPEN shadow = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
+    HGDIOBJ oldPen = SelectObject(dc, shadow);
+    // The frame of the page area, open under the active tab.
+    RECT active = TabRect(active_);
+    MoveToEx(dc, 0, kStripHeight - 1, nullptr);
+    LineTo(dc, active.left, kStripHeight - 1);
+    MoveToEx(dc, active.right - 1, kStripHeight - 1, nullptr);
+    LineTo(dc, client.right, kStripHeight - 1);
+    MoveToEx(dc, 0, kStripHeight - 1, nullptr);
+    LineTo(dc, 0, client.bottom - 1);
+    LineTo(dc, client.right - 1, client.bottom - 1);
+    LineTo(dc, client.right - 1, kStripHeight - 2);
+    for (int i = 0; i < TabCount(); ++i) {
+        RECT tab = TabRect(i);
+        bool isActive = i == active_;
+        if (!isActive) {
+            RECT inner{tab.left + 1, tab.top + 2, tab.right - 1, tab.bottom - 1};
+            FillRect(dc, &inner, GetSysColorBrush(COLOR_3DLIGHT));
+        }
+        MoveToEx(dc, tab.left, tab.bottom - 1, nullptr);
+        LineTo(dc, tab.left, tab.top + (isActive ? 0 : 2));
+        LineTo(dc, tab.right - 1, tab.top + (isActive ? 0 : 2));
+        LineTo(dc, tab.right - 1, tab.bottom);
+        SetTextColor(dc, GetSysColor(isActive ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+        RECT text = tab;
+        if (!isActive)
+            text.top += 2;
+        const std::string& caption = tabs_[static_cast<size_t>(i)];
+        DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        if (isActive && GetFocus() == hwnd_) {
+            RECT focus{tab.left + 3, tab.top + 2, tab.right - 3, tab.bottom - 2};
+            DrawFocusRect(dc, &focus);
+        }
+    }
+    SelectObject(dc, oldPen);
+    DeleteObject(shadow);
+    SelectObject(dc, oldFont);
+}
+
+LRESULT TabControl::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_SETFONT:
+            Container::HandleMessage(msg, wParam, lParam);
+            Measure();
+            return 0;
+        case WM_LBUTTONDOWN: {
+            SetFocus(hwnd_);
+            int tab = TabAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            if (tab >= 0)
+                SetActiveTab(tab);
+            return 0;
+        }
+        case WM_GETDLGCODE:
+            return DLGC_WANTARROWS;
+        case WM_KEYDOWN:
+            if (wParam == VK_LEFT && active_ > 0)
+                SetActiveTab(active_ - 1);
+            else if (wParam == VK_RIGHT && active_ + 1 < TabCount())
+                SetActiveTab(active_ + 1);
+            return 0;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS: {
+            RECT strip = TabRect(active_);
+            InvalidateRect(hwnd_, &strip, TRUE);
+            break;
+        }
+        default:
+            break;
+    }
+    return Container::HandleMessage(msg, wParam, lParam);
+}
+
+} // namespace winui

@@ -1,0 +1,42 @@
+// A flat tab strip: a row of tabs along the top edge, drawn flat, above an area that holds the pages. The
+// owner shows the page of the active tab in OnTabChanged.
+#pragma once
+
+#include "winui/Container.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace winui {
+
+class TabControl : public Container {
+public:
+    bool Create(HWND parent, int left, int top, int width, int height);
+
+    void SetTabs(const std::vector<std::string>& tabs);
+    int TabCount() const { return static_cast<int>(tabs_.size()); }
+    int ActiveTab() const { return active_; }
+    // Makes a tab active; OnTabChanged runs when that changes the active tab.
+    void SetActiveTab(int index);
+    // The tab under a client point, or -1.
+    int TabAt(int x, int y) const;
+    // The rectangle of a tab in client coordinates.
+    RECT TabRect(int index) const;
+
+    std::function<void()> OnTabChanged;
+
+    static constexpr int kStripHeight = 17;
+
+protected:
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void Paint(HDC dc, const RECT& client) override;
+
+private:
+    std::vector<std::string> tabs_;
+    std::vector<int> widths_;
+    int active_ = 0;
+    void Measure();
+};
+
+} // namespace winui
