@@ -1,0 +1,34 @@
+#include "splitter/Main/Messages.h"
+
+#include "maker.h"
+#include "winui/Application.h"
+
+namespace {
+
+const char* const kMessages[kMessageCount] = {
+    "Seleccione el directorio de destino de los trozos de: %s",
+    "El archivo esta marcado como \"Solo lectura\", ¿ desea seguir de todos modos ?",
+    "Restaurador de ",
+    ".exe",
+    "Archivos a partir: \"%d\"",
+    "Se harán un total de \"%d\" partes",
+    "El programa no puede acceder al archivo",
+    "Inserte un número correcto para especificar el tamaño de los trozos",
+    "No ha elegido ninguna ruta donde colocar las partes, ¿ desea usar la ruta donde esta el archivo original ?",
+};
+
+} // namespace
+
+const char* MessageText(int number) {
+    return kMessages[number - 1];
+}
+
+const std::string& BoxCaption() {
+    static const std::string caption = std::string(maker::kProduct) + " [ " + maker::kLabel + " ]";
+    return caption;
+}
+
+int ShowMessageNo(int number, int flags) {
+    return winui::Application::Instance().ShowMessageBox(MessageText(number), BoxCaption(),
+                                                         static_cast<unsigned>(flags));
+}

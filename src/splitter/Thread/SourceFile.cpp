@@ -1,0 +1,7 @@
+#include "splitter/Thread/SourceFile.h"
+
+bool OpenSourceFile(const std::string& path, FileHandle& file) {
+    file = FileHandle(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return file.IsOpen();
+}

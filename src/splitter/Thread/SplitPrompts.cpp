@@ -1,0 +1,17 @@
+#include "splitter/Thread/SplitPrompts.h"
+
+#include "splitter/Main/Messages.h"
+#include "winui/FolderBrowser.h"
+#include "winui/UiDispatcher.h"
+
+std::optional<std::string> UiSplitPrompts::ChooseFolder(const std::string& caption) {
+    std::optional<std::string> folder;
+    ui_.Synchronize([&] { folder = winui::BrowseForFolder(caption); });
+    return folder;
+}
+
+int UiSplitPrompts::AskNoFolder() {
+    int answer = 0;
+    ui_.Synchronize([&] { answer = ShowMessageNo(9, kFlagsYesNoCancelQuestion); });
+    return answer;
+}

@@ -1,0 +1,60 @@
+// What one split run did, kept by the worker for whoever looks at the run once it has ended.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The step of the run that failed.
+enum class SplitOperation {
+    StartWorker,   // the worker thread could not be started
+    Prompt,        // the destination question could not be shown
+    MeasureSource, // the source's size could not be read, or is 2 GiB or more
+    ParsePartSize, // the row's part size is not a number, or not a whole byte count from 1 to 2 GiB - 1
+    AllocateBuffer,
+    CreatePart,
+    ReadSource, // includes a read that delivered fewer bytes than the source was measured to have
+    WritePart,
+    ClosePart,
+    CloseSource,
+    EmitRestorer,
+    Unexpected, // anything else that ended the worker
+};
+
+struct SplitFailure {
+    SplitOperation operation = SplitOperation::Unexpected;
+    std::string path; // the file the operation was working on
+    DWORD error = 0;  // the Win32 error code
+};
+
+enum class EntryOutcome {
+    Split,            // every part and the restorer were written
+    SkippedNoFolder,  // the user chose no folder and declined the source's own folder
+    SkippedNotOpened, // the source could not be opened; error holds the Win32 code
+    Stopped,          // a stop request ended the run while this entry's parts were being written
+    Failed,           // the run's failure happened on this entry
+};
+
+struct EntryReport {
+    std::string path;   // the row's caption
+    std::string folder; // the destination folder, with its final backslash, once settled
+    EntryOutcome outcome = EntryOutcome::Failed;
+    int partCount = 0; // parts completely written
+    DWORD error = 0;   // for SkippedNotOpened
+};
+
+enum class SplitEnd {
+    Completed, // every row was taken
+    Cancelled, // the user answered Cancel to the destination question
+    Stopped,   // a stop request was obeyed at a check point
+    Failed,    // see failure
+};
+
+struct SplitReport {
+    SplitEnd end = SplitEnd::Failed;
+    int rowCount = 0;                    // rows in the batch list when the run started
+    std::vector<EntryReport> entries;    // one per row taken, in list order; rows never reached have none
+    std::optional<SplitFailure> failure; // set when end is Failed
+};

@@ -1,0 +1,82 @@
+// The split worker: one thread per run that cuts every file of the batch list into numbered parts.
+#pragma once
+
+#include "splitter/Thread/SplitPrompts.h"
+#include "splitter/Thread/SplitReport.h"
+#include "winui/Thread.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace winui {
+class ListView;
+class ProgressBar;
+class ProgressFeed;
+class UiDispatcher;
+} // namespace winui
+
+class TThreadFragmo;
+
+// Runs once on the UI thread when the run has ended, however it ended; sender.Report() tells how.
+// The worker frees itself when the handler returns.
+using SplitEndHandler = std::function<void(TThreadFragmo& sender)>;
+
+// The step after an entry's last part: writes the restorer, or returns the failure that ends the run.
+using RestorerStep =
+    std::function<std::optional<SplitFailure>(const std::string& folder, const std::string& fileName, int partCount)>;
+
+// Where the worker stands when it passes a check point or has written a part; for tests and diagnostics.
+struct SplitProbe {
+    enum class Point { RowStart, PartStart, PartDone };
+    Point point;
+    int row;
+    int part;
+};
+
+struct SplitWorkerOptions {
+    SplitPrompts* prompts = nullptr;              // not owned; nullptr: the real folder browser and question box
+    RestorerStep emitRestorer;                    // empty: EmitRestorer
+    winui::UiDispatcher* ui = nullptr;            // nullptr: UiDispatcher::Main()
+    std::function<void(const SplitProbe&)> probe; // called on the worker thread, before each check point's test
+};
+
+class TThreadFragmo : public winui::Thread {
+public:
+    // Bytes moved by one read and one write; the copy buffer is taken once per run.
+    static constexpr int kCopyBlockSize = 4 * 1024 * 1024;
+
+    TThreadFragmo(winui::ListView& listView, winui::ProgressBar& progressBar, SplitWorkerOptions options);
+    ~TThreadFragmo() override;
+
+    // One run over the batch list.
+    void SplitAll();
+
+    // What the run did; complete once the termination handler runs.
+    const SplitReport& Report() const { return FReport; }
+
+protected:
+    void Execute() override;
+
+private:
+    bool CheckPointAt(SplitProbe::Point point, int row, int part);
+    bool SplitEntry(int row, EntryReport& entry);
+    bool CopyPart(HANDLE source, HANDLE part, const std::string& partPath, const std::string& sourcePath, int length,
+                  int& written);
+    bool Fail(SplitOperation operation, const std::string& path, DWORD error);
+
+    winui::ProgressBar* FProgressBar;
+    winui::ListView* FListView;
+    SplitWorkerOptions FOptions;
+    std::unique_ptr<UiSplitPrompts> FUiPrompts;
+    std::unique_ptr<winui::ProgressFeed> FProgress;
+    std::unique_ptr<char[]> FBuffer;
+    SplitReport FReport;
+};
+
+// Starts a worker over listView, driving progressBar, with onTerminate as its termination handler; call on the
+// UI thread. The returned worker takes pause, resume and stop requests until the handler has run; it must not
+// be used afterwards. If the thread cannot start, the handler still runs once, later, from the message loop.
+TThreadFragmo* StartSplitWorker(winui::ListView& listView, winui::ProgressBar& progressBar, SplitEndHandler onTerminate,
+                                SplitWorkerOptions options = {});

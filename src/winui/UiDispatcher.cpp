@@ -1,0 +1,158 @@
+#include "winui/UiDispatcher.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace winui {
+
+namespace {
+
+const char kClassName[] = "winui.UiDispatcher";
+constexpr UINT kRunTask = WM_APP + 1;
+
+// One queued piece of work. A synchronous caller waits on `done`; an asynchronous one sets no event.
+struct Task {
+    std::function<void()> fn;
+    HANDLE done = nullptr;
+    bool ran = false;
+};
+
+void Finish(Task* task) {
+    if (task->done)
+        SetEvent(task->done); // the waiting caller owns the task and frees it
+    else
+        delete task;
+}
+
+void RunAndFinish(Task* task) {
+    // Nothing may propagate out of a window procedure into the system's code.
+    try {
+        task->fn();
+        task->ran = true;
+    } catch (...) {
+        task->ran = false;
+    }
+    Finish(task);
+}
+
+// Closes an event handle on every way out.
+class EventHandle {
+public:
+    EventHandle() : handle_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
+    ~EventHandle() {
+        if (handle_)
+            CloseHandle(handle_);
+    }
+    EventHandle(const EventHandle&) = delete;
+    EventHandle& operator=(const EventHandle&) = delete;
+    HANDLE get() const { return handle_; }
+
+private:
+    HANDLE handle_;
+};
+
+} // namespace
+
+// What the posting threads share with the window: whether it still takes tasks.
+struct UiDispatcher::Shared {
+    std::mutex lock;
+    bool open = true;
+    std::atomic<int> queued{0};
+};
+
+UiDispatcher::UiDispatcher() : shared_(std::make_shared<Shared>()), uiThread_(GetCurrentThreadId()) {
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSEXA existing{};
+    existing.cbSize = sizeof existing;
+    if (!GetClassInfoExA(instance, kClassName, &existing)) {
+        WNDCLASSEXA wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = WndProc;
+        wc.hInstance = instance;
+        wc.lpszClassName = kClassName;
+        RegisterClassExA(&wc);
+    }
+    hwnd_ = CreateWindowExA(0, kClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
+    if (hwnd_)
+        SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(shared_.get()));
+    else
+        shared_->open = false;
+}
+
+UiDispatcher::~UiDispatcher() {
+    {
+        std::lock_guard<std::mutex> guard(shared_->lock);
+        shared_->open = false;
+    }
+    if (!hwnd_)
+        return;
+    // No task is posted any more; whatever is still queued is dropped, and its waiter released.
+    MSG msg;
+    while (PeekMessageA(&msg, hwnd_, kRunTask, kRunTask, PM_REMOVE)) {
+        --shared_->queued;
+        Finish(reinterpret_cast<Task*>(msg.lParam));
+    }
+    DestroyWindow(hwnd_);
+    hwnd_ = nullptr;
+}
+
+UiDispatcher& UiDispatcher::Main() {
+    static UiDispatcher dispatcher;
+    return dispatcher;
+}
+
+bool UiDispatcher::Synchronize(const std::function<void()>& task) {
+    if (IsUiThread()) {
+        try {
+            task();
+            return true;
+        } catch (...) {
+            return false;
+        }
+    }
+    EventHandle done;
+    if (!done.get())
+        return false;
+    auto* item = new Task{task, done.get()};
+    {
+        std::lock_guard<std::mutex> guard(shared_->lock);
+        ++shared_->queued; // counted before it can run, so the count never dips below zero
+        if (!shared_->open || !PostMessageA(hwnd_, kRunTask, 0, reinterpret_cast<LPARAM>(item))) {
+            --shared_->queued;
+            delete item;
+            return false;
+        }
+    }
+    WaitForSingleObject(done.get(), INFINITE);
+    bool ran = item->ran;
+    delete item;
+    return ran;
+}
+
+bool UiDispatcher::Post(std::function<void()> task) {
+    auto* item = new Task{std::move(task)};
+    std::lock_guard<std::mutex> guard(shared_->lock);
+    ++shared_->queued;
+    if (!shared_->open || !PostMessageA(hwnd_, kRunTask, 0, reinterpret_cast<LPARAM>(item))) {
+        --shared_->queued;
+        delete item;
+        return false;
+    }
+    return true;
+}
+
+int UiDispatcher::QueuedCount() const {
+    return shared_->queued.load();
+}
+
+LRESULT CALLBACK UiDispatcher::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == kRunTask) {
+        if (auto* shared = reinterpret_cast<Shared*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA)))
+            --shared->queued;
+        RunAndFinish(reinterpret_cast<Task*>(lParam));
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+} // namespace winui

@@ -1,0 +1,124 @@
+// Hand-offs to the UI thread: synchronous calls wait for the UI thread, asynchronous posts keep their order,
+// a dispatcher that goes releases its waiters, and a progress feed drives a real progress bar in order.
+#include <gtest/gtest.h>
+
+#include "ui_test_support.h"
+#include "winui/ProgressBar.h"
+#include "winui/UiDispatcher.h"
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using test_support::PumpUntil;
+
+TEST(UiDispatcher, SynchronizeRunsTheTaskOnTheUiThreadAndWaitsForIt) {
+    winui::UiDispatcher ui;
+    std::atomic<bool> finished{false};
+    DWORD ranOn = 0;
+    bool result = false;
+    bool sawValue = false;
+    std::thread worker([&] {
+        int value = 0;
+        result = ui.Synchronize([&] {
+            ranOn = GetCurrentThreadId();
+            Sleep(30);
+            value = 42;
+        });
+        sawValue = value == 42;
+        finished = true;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return finished.load(); }));
+    worker.join();
+    EXPECT_TRUE(result);
+    EXPECT_TRUE(sawValue);
+    EXPECT_EQ(ranOn, GetCurrentThreadId());
+}
+
+TEST(UiDispatcher, OnTheUiThreadSynchronizeRunsAtOnce) {
+    winui::UiDispatcher ui;
+    bool ran = false;
+    EXPECT_TRUE(ui.Synchronize([&] { ran = true; }));
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(ui.Synchronize([] { throw 1; }));
+}
+
+TEST(UiDispatcher, PostsRunInTheOrderPostedAndBeforeALaterSynchronize) {
+    winui::UiDispatcher ui;
+    std::vector<int> seen;
+    std::atomic<bool> finished{false};
+    std::thread worker([&] {
+        for (int i = 0; i < 2000; ++i)
+            ui.Post([&seen, i] { seen.push_back(i); });
+        ui.Synchronize([&] { seen.push_back(-1); });
+        finished = true;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return finished.load(); }));
+    worker.join();
+    ASSERT_EQ(seen.size(), 2001u);
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_EQ(seen[static_cast<size_t>(i)], i);
+    EXPECT_EQ(seen.back(), -1);
+}
+
+TEST(UiDispatcher, ADispatcherThatGoesReleasesItsWaiterAndDropsQueuedTasks) {
+    auto ui = std::make_unique<winui::UiDispatcher>();
+    std::atomic<bool> asyncRan{false};
+    std::atomic<bool> syncRan{false};
+    std::atomic<int> result{-1};
+    ASSERT_TRUE(ui->Post([&] { asyncRan = true; }));
+    std::thread worker([&] { result = ui->Synchronize([&] { syncRan = true; }) ? 1 : 0; });
+    // No message is taken here, so both tasks stay queued until the dispatcher goes.
+    ASSERT_TRUE(test_support::WaitUntil([&] { return ui->QueuedCount() == 2; }));
+    ui.reset();
+    worker.join();
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(asyncRan);
+    EXPECT_FALSE(syncRan);
+}
+
+class HostWindow {
+public:
+    HostWindow() {
+        hwnd_ = CreateWindowExA(0, "STATIC", "host", WS_POPUP, 0, 0, 300, 50, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+    }
+    ~HostWindow() { DestroyWindow(hwnd_); }
+    HostWindow(const HostWindow&) = delete;
+    HostWindow& operator=(const HostWindow&) = delete;
+    HWND hwnd() const { return hwnd_; }
+
+private:
+    HWND hwnd_;
+};
+
+TEST(ProgressFeed, OperationsFromAnotherThreadReachTheBarInOrder) {
+    winui::UiDispatcher ui;
+    HostWindow host;
+    winui::ProgressBar bar;
+    ASSERT_TRUE(bar.Create(host.hwnd(), 0, 0, 300, 16));
+    winui::ProgressFeed feed(bar, ui);
+    std::atomic<bool> finished{false};
+    std::thread worker([&] {
+        feed.SetPosition(0);
+        feed.SetMaximum(500);
+        for (int i = 0; i < 100; ++i)
+            feed.StepBy(3);
+        // A new file: the steps before must not leak into the new range.
+        feed.SetPosition(0);
+        feed.SetMaximum(5000);
+        for (int i = 0; i < 1000; ++i)
+            feed.StepBy(4);
+        ui.Synchronize([] {});
+        finished = true;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return finished.load(); }));
+    worker.join();
+    EXPECT_EQ(bar.Maximum(), 5000);
+    EXPECT_EQ(bar.Position(), 4000);
+}
+
+} // namespace

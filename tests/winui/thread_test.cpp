@@ -1,0 +1,152 @@
+// The thread class: its handler runs once on the UI thread however Execute ends, the object frees itself
+// afterwards, and pause, resume and stop are obeyed at check points.
+#include <gtest/gtest.h>
+
+#include "ui_test_support.h"
+#include "winui/Thread.h"
+#include "winui/UiDispatcher.h"
+
+#include <atomic>
+#include <mutex>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+using test_support::PumpUntil;
+
+struct Record {
+    std::atomic<int> handlerRuns{0};
+    std::atomic<DWORD> handlerThread{0};
+    std::atomic<bool> destroyed{false};
+    std::atomic<bool> destroyedBeforeHandlerReturned{false};
+    std::mutex lock;
+    std::vector<int> passed; // check points passed, in order
+};
+
+class CountingThread : public winui::Thread {
+public:
+    CountingThread(winui::UiDispatcher& ui, Record& record, int points, int pauseAt, bool throwAtEnd)
+        : winui::Thread(ui), record_(record), points_(points), pauseAt_(pauseAt), throwAtEnd_(throwAtEnd) {}
+    ~CountingThread() override { record_.destroyed = true; }
+
+protected:
+    void Execute() override {
+        for (int i = 0; i < points_; ++i) {
+            if (i == pauseAt_)
+                RequestPause();
+            if (!CheckPoint())
+                return;
+            std::lock_guard<std::mutex> guard(record_.lock);
+            record_.passed.push_back(i);
+        }
+        if (throwAtEnd_)
+            throw std::runtime_error("worker failed");
+    }
+
+private:
+    Record& record_;
+    int points_;
+    int pauseAt_;
+    bool throwAtEnd_;
+};
+
+CountingThread* StartCounting(winui::UiDispatcher& ui, Record& record, int points, int pauseAt = -1,
+                              bool throwAtEnd = false) {
+    auto* thread = new CountingThread(ui, record, points, pauseAt, throwAtEnd);
+    thread->SetFreeOnTerminate(true);
+    thread->SetOnTerminate([&record] {
+        record.handlerThread = GetCurrentThreadId();
+        ++record.handlerRuns;
+        Sleep(50); // the worker must still be waiting for us, not destroying itself
+        if (record.destroyed)
+            record.destroyedBeforeHandlerReturned = true;
+    });
+    EXPECT_TRUE(thread->Start());
+    return thread;
+}
+
+size_t Passed(Record& record) {
+    std::lock_guard<std::mutex> guard(record.lock);
+    return record.passed.size();
+}
+
+TEST(Thread, HandlerRunsOnceOnTheUiThreadAndTheObjectFreesItselfAfterIt) {
+    winui::UiDispatcher ui;
+    Record record;
+    StartCounting(ui, record, 5);
+    ASSERT_TRUE(PumpUntil([&] { return record.destroyed.load(); }));
+    EXPECT_EQ(record.handlerRuns, 1);
+    EXPECT_EQ(record.handlerThread, GetCurrentThreadId());
+    EXPECT_FALSE(record.destroyedBeforeHandlerReturned);
+    EXPECT_EQ(Passed(record), 5u);
+    PumpUntil([] { return false; }, 100);
+    EXPECT_EQ(record.handlerRuns, 1);
+}
+
+TEST(Thread, AnExceptionInExecuteStillRunsTheHandlerOnce) {
+    winui::UiDispatcher ui;
+    Record record;
+    StartCounting(ui, record, 3, -1, true);
+    ASSERT_TRUE(PumpUntil([&] { return record.destroyed.load(); }));
+    EXPECT_EQ(record.handlerRuns, 1);
+    EXPECT_FALSE(record.destroyedBeforeHandlerReturned);
+}
+
+TEST(Thread, PausedThreadWaitsAtItsCheckPointUntilResumed) {
+    winui::UiDispatcher ui;
+    Record record;
+    CountingThread* thread = StartCounting(ui, record, 6, 2);
+    ASSERT_TRUE(PumpUntil([&] { return thread->Waiting(); }));
+    EXPECT_EQ(Passed(record), 2u);
+    // Still waiting a while later: nothing but a resume or a stop lets it go on.
+    PumpUntil([] { return false; }, 200);
+    EXPECT_TRUE(thread->Waiting());
+    EXPECT_EQ(Passed(record), 2u);
+    EXPECT_EQ(record.handlerRuns, 0);
+    thread->RequestResume();
+    ASSERT_TRUE(PumpUntil([&] { return record.destroyed.load(); }));
+    EXPECT_EQ(Passed(record), 6u);
+    EXPECT_EQ(record.handlerRuns, 1);
+}
+
+TEST(Thread, StopWakesAPausedThreadWhichThenEnds) {
+    winui::UiDispatcher ui;
+    Record record;
+    CountingThread* thread = StartCounting(ui, record, 6, 3);
+    ASSERT_TRUE(PumpUntil([&] { return thread->Waiting(); }));
+    thread->Terminate();
+    thread->Terminate(); // a second request is harmless
+    ASSERT_TRUE(PumpUntil([&] { return record.destroyed.load(); }));
+    EXPECT_EQ(Passed(record), 3u);
+    EXPECT_EQ(record.handlerRuns, 1);
+}
+
+TEST(Thread, StopBeforeStartPassesNoCheckPoint) {
+    winui::UiDispatcher ui;
+    Record record;
+    auto* thread = new CountingThread(ui, record, 4, -1, false);
+    thread->SetFreeOnTerminate(true);
+    thread->SetOnTerminate([&] { ++record.handlerRuns; });
+    thread->Terminate();
+    EXPECT_TRUE(thread->Terminated());
+    thread->Start();
+    ASSERT_TRUE(PumpUntil([&] { return record.destroyed.load(); }));
+    EXPECT_EQ(Passed(record), 0u);
+    EXPECT_EQ(record.handlerRuns, 1);
+}
+
+TEST(Thread, ResumeBeforeTheCheckPointDropsThePauseRequest) {
+    winui::UiDispatcher ui;
+    Record record;
+    auto* thread = new CountingThread(ui, record, 4, -1, false);
+    thread->SetFreeOnTerminate(true);
+    thread->SetOnTerminate([&] { ++record.handlerRuns; });
+    thread->RequestPause();
+    thread->RequestResume();
+    thread->Start();
+    ASSERT_TRUE(PumpUntil([&] { return record.destroyed.load(); }));
+    EXPECT_EQ(Passed(record), 4u);
+}
+
+} // namespace
