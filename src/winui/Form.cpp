@@ -5,6 +5,13 @@
 
 namespace winui {
 
+namespace {
+BOOL CALLBACK GiveFont(HWND child, LPARAM font) {
+    SendMessageA(child, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
+    return TRUE;
+}
+} // namespace
+
 bool Form::CreateForm(const char* className, const std::string& caption, DWORD style, DWORD exStyle, int clientWidth,
                       int clientHeight) {
     RECT rect{0, 0, clientWidth, clientHeight};
@@ -81,6 +88,20 @@ void Form::CenterOn(HWND other) {
     SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void Form::SetColor(COLORREF colour) {
+    colour_ = colour;
+    brush_.Reset(CreateSolidBrush(colour));
+    if (hwnd_)
+        RedrawWindow(hwnd_, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+void Form::SetFont(const std::string& face, int points, unsigned style) {
+    font_ = CreatePointFont(face, points, style);
+    if (!hwnd_)
+        return;
+    EnumChildWindows(hwnd_, GiveFont, reinterpret_cast<LPARAM>(font_.get()));
+}
+
 bool Form::PreTranslateMessage(MSG& msg) {
     return IsDialogMessageA(hwnd_, &msg) != FALSE;
 }
@@ -90,6 +111,25 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_ACTIVATE:
             if (LOWORD(wParam) != WA_INACTIVE && Application::Instance().NoteActivated(*this) && OnActivate)
                 OnActivate();
+            break;
+        case WM_ERASEBKGND:
+            if (brush_) {
+                RECT rect;
+                GetClipBox(reinterpret_cast<HDC>(wParam), &rect);
+                FillRect(reinterpret_cast<HDC>(wParam), &rect, brush_.get());
+                return 1;
+            }
+            break;
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+            if (brush_) {
+                SetBkColor(reinterpret_cast<HDC>(wParam), colour_);
+                return reinterpret_cast<LRESULT>(brush_.get());
+            }
+            break;
+        case WM_GETFONT:
+            if (font_)
+                return reinterpret_cast<LRESULT>(font_.get());
             break;
         case WM_CLOSE:
             if (OnCloseQuery && !OnCloseQuery())

@@ -1,6 +1,7 @@
 // A top-level window of the application: created hidden, shown normally or modally, closed.
 #pragma once
 
+#include "winui/Gdi.h"
 #include "winui/Window.h"
 
 #include <functional>
@@ -29,6 +30,14 @@ public:
     // A close request (close box, Alt+F4, Close() of a normal form); return false to refuse it.
     std::function<bool()> OnCloseQuery;
 
+    // Background colour of the client area, also behind its static and button controls.
+    void SetColor(COLORREF colour);
+    COLORREF Color() const { return colour_; }
+    // The form's font: returned by WM_GETFONT, so controls created on the form take it, and given at once to
+    // the children that exist.
+    void SetFont(const std::string& face, int points, unsigned style = kFontRegular);
+    HFONT FontHandle() const { return font_.get(); }
+
     // First look at a message of the loop while this form is active; true when it was used.
     virtual bool PreTranslateMessage(MSG& msg);
 
@@ -40,6 +49,9 @@ private:
     bool modal_ = false;
     int modalResult_ = 0;
     bool shownOnce_ = false;
+    COLORREF colour_ = GetSysColor(COLOR_BTNFACE);
+    Brush brush_;
+    Font font_;
 };
 
 } // namespace winui

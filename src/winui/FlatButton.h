@@ -1,0 +1,58 @@
+// A flat button drawn by itself: no frame until the pointer is over it, a caption with an optional &
+// accelerator, and an optional 16 x 16 picture (magenta transparent) left of the caption or alone. It never
+// takes the keyboard focus; the mouse or its accelerator clicks it.
+#pragma once
+
+#include "winui/Gdi.h"
+#include "winui/Window.h"
+
+#include <functional>
+#include <string>
+
+namespace winui {
+
+class FlatButton : public CustomWindow {
+public:
+    FlatButton() = default;
+    ~FlatButton() override;
+    // Creates the button as a visible child of parent. tabStop false leaves it out of the Tab order.
+    bool Create(HWND parent, int left, int top, int width, int height, const std::string& caption = "",
+                bool tabStop = true);
+
+    void SetCaption(const std::string& caption);
+    // The picture: a one-state bitmap (its disabled look is drawn from it) or a two-state bitmap twice as
+    // wide as high, normal on the left and disabled on the right. The button owns it.
+    void SetGlyph(Bitmap glyph, int states = 1);
+    // Loads the picture from a bitmap resource of the program's module.
+    bool LoadGlyph(const char* resourceName, int states = 1);
+    bool HasGlyph() const { return static_cast<bool>(glyph_); }
+    void SetHint(const std::string& hint);
+    const std::string& HintText() const { return hint_; }
+
+    // True while the pointer is over the button.
+    bool IsHot() const { return hot_; }
+
+    std::function<void()> OnClick;
+
+    // Runs the click event as a click of the mouse would (not for a disabled or hidden button).
+    void Click();
+
+protected:
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void Paint(HDC dc);
+    bool PointerInside() const;
+    void SetHot(bool hot);
+
+    Bitmap glyph_;
+    Bitmap disabledGlyph_;
+    int glyphStates_ = 1;
+    HFONT font_ = nullptr;
+    std::string hint_;
+    bool hot_ = false;
+    bool down_ = false;
+    bool tracking_ = false;
+};
+
+} // namespace winui

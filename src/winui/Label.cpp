@@ -1,0 +1,156 @@
+#include "winui/Label.h"
+
+#include <windowsx.h>
+
+namespace winui {
+
+bool Label::Create(HWND parent, int left, int top, int width, int height, const std::string& caption) {
+    if (!CreateCustom("winui.Label", 0, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, caption, left, top, width, height,
+                      parent))
+        return false;
+    parentFont_ = reinterpret_cast<HFONT>(SendMessageA(parent, WM_GETFONT, 0, 0));
+    return true;
+}
+
+void Label::SetCaption(const std::string& caption) {
+    SetText(caption);
+}
+
+void Label::SetFont(const std::string& face, int points, unsigned style) {
+    ownFont_ = CreatePointFont(face, points, style);
+    FitToText();
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+HFONT Label::CurrentFont() const {
+    if (ownFont_)
+        return ownFont_.get();
+    return parentFont_ ? parentFont_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+void Label::SetTextColour(COLORREF colour) {
+    textColour_ = colour;
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void Label::SetBackgroundColour(COLORREF colour) {
+    background_ = colour;
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void Label::SetTransparent(bool transparent) {
+    transparent_ = transparent;
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void Label::SetAutoSize(bool autoSize) {
+    autoSize_ = autoSize;
+    FitToText();
+}
+
+void Label::SetAlignment(UINT drawTextAlignment) {
+    alignment_ = drawTextAlignment;
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void Label::SetShowAccelChar(bool show) {
+    showAccelChar_ = show;
+    FitToText();
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+UINT Label::DrawFlags() const {
+    return alignment_ | DT_WORDBREAK | (showAccelChar_ ? 0 : DT_NOPREFIX);
+}
+
+void Label::FitToText() {
+    if (!autoSize_ || !hwnd_)
+        return;
+    WindowDC dc(hwnd_);
+    SelectedObject font(dc.get(), CurrentFont());
+    std::string text = Text();
+    RECT rect{0, 0, 0, 0};
+    DrawTextA(dc.get(), text.empty() ? " " : text.c_str(), -1, &rect, DT_CALCRECT | (DrawFlags() & ~DT_WORDBREAK));
+    SetWindowPos(hwnd_, nullptr, 0, 0, rect.right, rect.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Label::Paint(HDC dc) {
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    if (transparent_ || background_ == CLR_INVALID)
+        PaintParentBackground(hwnd_, dc);
+    else
+        FillSolid(dc, client, background_);
+    SelectedObject font(dc, CurrentFont());
+    SetBkMode(dc, TRANSPARENT);
+    std::string text = Text();
+    if (IsWindowEnabled(hwnd_)) {
+        SetTextColor(dc, textColour_);
+        DrawTextA(dc, text.c_str(), -1, &client, DrawFlags());
+    } else {
+        RECT shifted = client;
+        OffsetRect(&shifted, 1, 1);
+        SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
+        DrawTextA(dc, text.c_str(), -1, &shifted, DrawFlags());
+        SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
+        DrawTextA(dc, text.c_str(), -1, &client, DrawFlags());
+    }
+}
+
+LRESULT Label::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_PAINT: {
+            PaintDC dc(hwnd_);
+            Paint(dc.get());
+            return 0;
+        }
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_SETTEXT: {
+            LRESULT result = CustomWindow::HandleMessage(msg, wParam, lParam);
+            FitToText();
+            InvalidateRect(hwnd_, nullptr, TRUE);
+            return result;
+        }
+        case WM_ENABLE:
+            InvalidateRect(hwnd_, nullptr, TRUE);
+            break;
+        case WM_SETFONT:
+            parentFont_ = reinterpret_cast<HFONT>(wParam);
+            FitToText();
+            if (LOWORD(lParam))
+                InvalidateRect(hwnd_, nullptr, TRUE);
+            return 0;
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(CurrentFont());
+        case WM_GETDLGCODE:
+            // A static for the dialog keys: its accelerator moves on to the next control.
+            return DLGC_STATIC;
+        case WM_SETCURSOR:
+            if (handCursor_ && LOWORD(lParam) == HTCLIENT) {
+                SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_HAND)));
+                return TRUE;
+            }
+            break;
+        case WM_MOUSEMOVE:
+            if (OnMouseMove)
+                OnMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            down_ = true;
+            return 0;
+        case WM_LBUTTONUP:
+            if (down_) {
+                down_ = false;
+                if (OnClick)
+                    OnClick();
+            }
+            return 0;
+        default:
+            break;
+    }
+    return CustomWindow::HandleMessage(msg, wParam, lParam);
+}
+
+} // namespace winui
