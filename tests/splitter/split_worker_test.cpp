@@ -1,0 +1,378 @@
+// The split worker on real files: the part table, the destination question, unopenable sources, a second split
+// over an earlier one, a drive root, failures, and the termination handler once on every way out.
+#include <gtest/gtest.h>
+
+#include "split_fixture.h"
+#include "splitter/Main/Messages.h"
+#include "splitter/Thread/PartTable.h"
+
+namespace {
+
+using split_test::PartsMatch;
+using split_test::SplitFixture;
+using test_support::Exists;
+using test_support::Pattern;
+using test_support::ReadBytes;
+using test_support::TempDir;
+using test_support::WriteBytes;
+
+struct TableCase {
+    int size;          // T
+    double partSize;   // P
+    int wholePartSize; // R
+    int partCount;     // C
+};
+
+TEST(SplitWorker, CutsEveryFileOfTheListIntoItsPartTable) {
+    const TableCase cases[] = {
+        {3000, 1000, 1000, 3},
+        {3001, 1000, 1000, 4},
+        {999, 1000, 1000, 1},
+        {0, 1000, 1000, 0},
+        {2000, 1000, 1000, 2},
+        {4529848, 1509949.44, 1509949, 4},
+        {5, 2.5, 2, 3},
+        {7, 3.5, 4, 2},
+        {100000, 250, 250, 400},
+        {700, 1, 1, 700},
+        {10 * 1024 * 1024 + 7, 4 * 1024 * 1024 + 1.5, 4 * 1024 * 1024 + 2, 3},
+    };
+    SplitFixture fx;
+    TempDir source;
+    std::vector<TempDir> destinations(std::size(cases));
+    std::vector<std::vector<char>> contents;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const TableCase& c = cases[i];
+        ASSERT_EQ(WholeBytePartSize(c.partSize), c.wholePartSize);
+        ASSERT_EQ(PartCount(c.size, c.wholePartSize), c.partCount);
+        std::string path = source / ("file" + std::to_string(i) + ".bin");
+        contents.push_back(Pattern(static_cast<size_t>(c.size), static_cast<unsigned>(i + 1)));
+        WriteBytes(path, contents.back());
+        fx.AddEntry(path, c.partSize);
+        fx.prompts.folders.push_back(destinations[i].path()); // the browser gives no final backslash
+    }
+    ASSERT_TRUE(fx.Run());
+    EXPECT_EQ(fx.handlerRuns, 1);
+    EXPECT_EQ(fx.handlerThread, GetCurrentThreadId());
+    EXPECT_EQ(fx.report.end, SplitEnd::Completed);
+    ASSERT_EQ(fx.report.entries.size(), std::size(cases));
+    auto restorers = fx.Restorers();
+    ASSERT_EQ(restorers.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const TableCase& c = cases[i];
+        std::string name = "file" + std::to_string(i) + ".bin";
+        EXPECT_TRUE(PartsMatch(destinations[i] / name, contents[i], c.wholePartSize, c.partCount)) << name;
+        EXPECT_EQ(restorers[i].folder, destinations[i].folder());
+        EXPECT_EQ(restorers[i].fileName, name);
+        EXPECT_EQ(restorers[i].partCount, c.partCount);
+        EXPECT_EQ(fx.report.entries[i].outcome, EntryOutcome::Split);
+        EXPECT_EQ(fx.report.entries[i].partCount, c.partCount);
+        EXPECT_EQ(ReadBytes(source / name), contents[i]) << "the source must stay as it was";
+    }
+    // The bar shows the last file: its size as the range, all of it done.
+    EXPECT_EQ(fx.bar.Maximum(), cases[std::size(cases) - 1].size);
+    EXPECT_EQ(fx.bar.Position(), cases[std::size(cases) - 1].size);
+    EXPECT_EQ(fx.prompts.captions[0], "Seleccione el directorio de destino de los trozos de: file0.bin");
+}
+
+TEST(SplitWorker, TheDestinationQuestionDecidesWhereTheRowGoes) {
+    SplitFixture fx;
+    TempDir source, chosen;
+    std::vector<std::vector<char>> contents;
+    for (int i = 0; i < 5; ++i) {
+        std::string name = "f";
+        name += std::to_string(i);
+        contents.push_back(Pattern(2500, static_cast<unsigned>(i + 10)));
+        WriteBytes(source / name, contents.back());
+        fx.AddEntry(source / name, 1000);
+    }
+    fx.prompts.folders = {std::nullopt, std::nullopt, chosen.path(), std::nullopt};
+    fx.prompts.answers = {IDYES, IDNO, IDCANCEL};
+    ASSERT_TRUE(fx.Run());
+    EXPECT_EQ(fx.handlerRuns, 1);
+    EXPECT_EQ(fx.report.end, SplitEnd::Cancelled);
+    EXPECT_EQ(fx.prompts.captions.size(), 4u) << "the row after Cancel is never prompted for";
+    EXPECT_EQ(fx.prompts.questions, 3);
+    ASSERT_EQ(fx.report.entries.size(), 4u);
+    // Yes: the source's own folder.
+    EXPECT_TRUE(PartsMatch(source / "f0", contents[0], 1000, 3));
+    EXPECT_EQ(fx.report.entries[0].folder, source.folder());
+    // No: nothing for that row, and the next row is asked for.
+    EXPECT_FALSE(Exists(source / "f1.0"));
+    EXPECT_EQ(fx.report.entries[1].outcome, EntryOutcome::SkippedNoFolder);
+    EXPECT_TRUE(PartsMatch(chosen / "f2", contents[2], 1000, 3));
+    EXPECT_FALSE(Exists(source / "f3.0"));
+    EXPECT_FALSE(Exists(source / "f4.0"));
+    auto restorers = fx.Restorers();
+    ASSERT_EQ(restorers.size(), 2u);
+    EXPECT_EQ(restorers[0].folder, source.folder());
+    EXPECT_EQ(restorers[1].folder, chosen.folder());
+}
+
+TEST(SplitWorker, AQuestionThatCannotBeShownEndsTheRunAsAFailure) {
+    SplitFixture fx;
+    TempDir source;
+    WriteBytes(source / "a", Pattern(10));
+    fx.AddEntry(source / "a", 4);
+    fx.AddEntry(source / "a", 4);
+    fx.prompts.answers = {0};
+    ASSERT_TRUE(fx.Run());
+    EXPECT_EQ(fx.handlerRuns, 1);
+    EXPECT_EQ(fx.report.end, SplitEnd::Failed);
+    ASSERT_TRUE(fx.report.failure);
+    EXPECT_EQ(fx.report.failure->operation, SplitOperation::Prompt);
+    EXPECT_EQ(fx.prompts.captions.size(), 1u);
+    EXPECT_FALSE(Exists(source / "a.0"));
+}
+
+// Holds a file open for reading only and shares nothing, as another program might.
+class ExclusiveHold {
+public:
+    explicit ExclusiveHold(const std::string& path)
+        : handle_(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+    ~ExclusiveHold() { CloseHandle(handle_); }
+    ExclusiveHold(const ExclusiveHold&) = delete;
+    ExclusiveHold& operator=(const ExclusiveHold&) = delete;
+    bool ok() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle_;
+};
+
+TEST(SplitWorker, ASourceThatCannotBeOpenedIsSkippedAfterItsPromptAndLeftAlone) {
+    SplitFixture fx;
+    TempDir source, out;
+    auto good = Pattern(3000, 3);
+    auto readOnly = Pattern(3000, 4);
+    auto held = Pattern(3000, 5);
+    WriteBytes(source / "good", good);
+    WriteBytes(source / "readonly", readOnly);
+    SetFileAttributesA((source / "readonly").c_str(), FILE_ATTRIBUTE_READONLY);
+    WriteBytes(source / "held", held);
+    ExclusiveHold hold(source / "held");
+    ASSERT_TRUE(hold.ok());
+    fx.AddEntry(source / "good", 1000);
+    fx.AddEntry(source / "missing", 1000);
+    fx.AddEntry(source / "readonly", 1000);
+    fx.AddEntry(source / "held", 1000);
+    for (int i = 0; i < 4; ++i)
+        fx.prompts.folders.push_back(out.path());
+    ASSERT_TRUE(fx.Run());
+    EXPECT_EQ(fx.handlerRuns, 1);
+    EXPECT_EQ(fx.report.end, SplitEnd::Completed);
+    EXPECT_EQ(fx.prompts.captions.size(), 4u) << "every row is prompted for before its source is opened";
+    ASSERT_EQ(fx.report.entries.size(), 4u);
+    EXPECT_EQ(fx.report.entries[0].outcome, EntryOutcome::Split);
+    // Where read-only files are writable all the same (an administrator's account under wine), the read-only
+    // row is split like any other; everywhere else it is skipped.
+    HANDLE probe = CreateFileA((source / "readonly").c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, 0, nullptr);
+    const bool readOnlyHolds = probe == INVALID_HANDLE_VALUE;
+    if (!readOnlyHolds)
+        CloseHandle(probe);
+    const DWORD expected[] = {0, ERROR_FILE_NOT_FOUND, ERROR_ACCESS_DENIED, ERROR_SHARING_VIOLATION};
+    for (size_t i = 1; i < 4; ++i) {
+        if (i == 2 && !readOnlyHolds)
+            continue;
+        EXPECT_EQ(fx.report.entries[i].outcome, EntryOutcome::SkippedNotOpened) << i;
+        EXPECT_EQ(fx.report.entries[i].error, expected[i]) << i;
+    }
+    EXPECT_FALSE(Exists(out / "missing.0"));
+    EXPECT_EQ(Exists(out / "readonly.0"), !readOnlyHolds);
+    EXPECT_FALSE(Exists(out / "held.0"));
+    EXPECT_EQ(fx.Restorers().size(), readOnlyHolds ? 1u : 2u);
+    EXPECT_EQ(ReadBytes(source / "readonly"), readOnly);
+    EXPECT_EQ(GetFileAttributesA((source / "readonly").c_str()) & FILE_ATTRIBUTE_READONLY,
+              static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+    // Skipped rows leave the bar as the last file split left it.
+    EXPECT_EQ(fx.bar.Maximum(), 3000);
+    EXPECT_EQ(fx.bar.Position(), 3000);
+}
+
+TEST(SplitWorker, ASecondSplitReplacesPartsOfTheSameNamesAndLeavesHigherOnes) {
+    TempDir source, out;
+    auto first = Pattern(10000, 7);
+    WriteBytes(source / "movie.avi", first);
+    {
+        SplitFixture fx;
+        fx.AddEntry(source / "movie.avi", 1000);
+        fx.prompts.folders = {out.path()};
+        ASSERT_TRUE(fx.Run());
+        ASSERT_TRUE(PartsMatch(out / "movie.avi", first, 1000, 10));
+    }
+    auto second = Pattern(3500, 8);
+    WriteBytes(source / "movie.avi", second);
+    SplitFixture fx;
+    fx.AddEntry(source / "movie.avi", 1000);
+    fx.prompts.folders = {out.path()};
+    ASSERT_TRUE(fx.Run());
+    EXPECT_EQ(fx.report.end, SplitEnd::Completed);
+    for (int n = 0; n < 4; ++n) {
+        auto part = ReadBytes(out / ("movie.avi." + std::to_string(n)));
+        size_t length = n < 3 ? 1000 : 500;
+        ASSERT_EQ(part.size(), length);
+        EXPECT_TRUE(std::equal(part.begin(), part.end(), second.begin() + n * 1000));
+    }
+    for (int n = 4; n < 10; ++n) {
+        auto part = ReadBytes(out / ("movie.avi." + std::to_string(n)));
+        EXPECT_TRUE(std::equal(part.begin(), part.end(), first.begin() + n * 1000)) << n;
+    }
+    EXPECT_EQ(fx.Restorers().at(0).partCount, 4);
+}
+
+// Parts written to the root of the system drive, removed again on every way out.
+class RootParts {
+public:
+    RootParts(std::string name, int count) : name_(std::move(name)), count_(count) { Remove(); }
+    ~RootParts() { Remove(); }
+    RootParts(const RootParts&) = delete;
+    RootParts& operator=(const RootParts&) = delete;
+
+private:
+    void Remove() {
+        for (int n = 0; n <= count_; ++n)
+            DeleteFileA(("C:\\" + name_ + "." + std::to_string(n)).c_str());
+    }
+    std::string name_;
+    int count_;
+};
+
+TEST(SplitWorker, ADriveRootGetsNoSecondBackslash) {
+    SplitFixture fx;
+    TempDir source;
+    const std::string name = "fragmo_root_" + std::to_string(GetCurrentProcessId()) + ".img";
+    RootParts cleanup(name, 3);
+    auto bytes = Pattern(2500, 9);
+    WriteBytes(source / name, bytes);
+    fx.AddEntry(source / name, 1000);
+    fx.prompts.folders = {std::string("C:\\")};
+    ASSERT_TRUE(fx.Run());
+    EXPECT_EQ(fx.report.end, SplitEnd::Completed);
+    EXPECT_TRUE(PartsMatch("C:\\" + name, bytes, 1000, 3));
+    ASSERT_EQ(fx.Restorers().size(), 1u);
+    EXPECT_EQ(fx.Restorers()[0].folder, "C:\\");
+    EXPECT_EQ(fx.report.entries[0].folder, "C:\\");
+}
+
+TEST(SplitWorker, AnEmptyListEndsAtOnceWithoutAPrompt) {
+    SplitFixture fx;
+    ASSERT_TRUE(fx.Run());
+    EXPECT_EQ(fx.handlerRuns, 1);
+    EXPECT_EQ(fx.report.end, SplitEnd::Completed);
+    EXPECT_TRUE(fx.prompts.captions.empty());
+}
+
+TEST(SplitWorker, FailuresEndTheRunWithTheirOperationAndTheHandlerRunsOnce) {
+    TempDir source, out;
+    auto bytes = Pattern(3000, 11);
+    WriteBytes(source / "a", bytes);
+    WriteBytes(source / "b", bytes);
+
+    { // A part size that is not a number.
+        SplitFixture fx;
+        fx.AddEntryText(source / "a", "mil");
+        fx.AddEntry(source / "b", 1000);
+        fx.prompts.folders = {out.path(), out.path()};
+        ASSERT_TRUE(fx.Run());
+        EXPECT_EQ(fx.handlerRuns, 1);
+        EXPECT_EQ(fx.report.end, SplitEnd::Failed);
+        ASSERT_TRUE(fx.report.failure);
+        EXPECT_EQ(fx.report.failure->operation, SplitOperation::ParsePartSize);
+        EXPECT_EQ(fx.prompts.captions.size(), 1u);
+        EXPECT_FALSE(Exists(out / "a.0"));
+    }
+    { // A part size of less than one whole byte.
+        SplitFixture fx;
+        fx.AddEntryText(source / "a", winui::FormatGeneral(0.5));
+        fx.prompts.folders = {out.path()};
+        ASSERT_TRUE(fx.Run());
+        ASSERT_TRUE(fx.report.failure);
+        EXPECT_EQ(fx.report.failure->operation, SplitOperation::ParsePartSize);
+        EXPECT_FALSE(Exists(out / "a.0"));
+    }
+    { // A part that cannot be created: a folder of that name is in the way, and stays as it was.
+        SplitFixture fx;
+        ASSERT_TRUE(CreateDirectoryA((out / "a.1").c_str(), nullptr));
+        WriteBytes(out / "a.1" + "\\inside", Pattern(5, 12));
+        fx.AddEntry(source / "a", 1000);
+        fx.AddEntry(source / "b", 1000);
+        fx.prompts.folders = {out.path(), out.path()};
+        ASSERT_TRUE(fx.Run());
+        EXPECT_EQ(fx.handlerRuns, 1);
+        EXPECT_EQ(fx.report.end, SplitEnd::Failed);
+        ASSERT_TRUE(fx.report.failure);
+        EXPECT_EQ(fx.report.failure->operation, SplitOperation::CreatePart);
+        EXPECT_EQ(fx.report.failure->path, out / "a.1");
+        EXPECT_EQ(fx.report.failure->error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+        EXPECT_EQ(fx.report.entries.at(0).partCount, 1);
+        EXPECT_EQ(ReadBytes(out / "a.1" + "\\inside"), Pattern(5, 12));
+        EXPECT_TRUE(fx.Restorers().empty());
+        EXPECT_FALSE(Exists(out / "b.0"));
+        test_support::RemoveTree(out / "a.1");
+    }
+    { // The restorer step fails: later rows are not processed.
+        SplitFixture fx;
+        fx.restorerFailure = SplitFailure{SplitOperation::EmitRestorer, out / "Restaurador de a.exe", ERROR_DISK_FULL};
+        fx.AddEntry(source / "a", 1000);
+        fx.AddEntry(source / "b", 1000);
+        fx.prompts.folders = {out.path(), out.path()};
+        ASSERT_TRUE(fx.Run());
+        EXPECT_EQ(fx.handlerRuns, 1);
+        EXPECT_EQ(fx.report.end, SplitEnd::Failed);
+        ASSERT_TRUE(fx.report.failure);
+        EXPECT_EQ(fx.report.failure->operation, SplitOperation::EmitRestorer);
+        EXPECT_EQ(fx.report.failure->error, static_cast<DWORD>(ERROR_DISK_FULL));
+        EXPECT_EQ(fx.prompts.captions.size(), 1u);
+        EXPECT_FALSE(Exists(out / "b.0"));
+    }
+}
+
+TEST(SplitWorker, ASourceThatShrinksWhileBeingSplitEndsTheRunWithoutWritingZeros) {
+    SplitFixture fx;
+    TempDir source, out;
+    auto bytes = Pattern(5000, 13);
+    WriteBytes(source / "a", bytes);
+    fx.AddEntry(source / "a", 2000);
+    fx.prompts.folders = {out.path()};
+    SplitWorkerOptions options = fx.Options();
+    const std::string path = source / "a";
+    options.probe = [path](const SplitProbe& probe) {
+        if (probe.point == SplitProbe::Point::PartDone && probe.part == 0) {
+            // Another program cuts the file down to 2,500 bytes.
+            HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, 0, nullptr);
+            LARGE_INTEGER at{};
+            at.QuadPart = 2500;
+            SetFilePointerEx(file, at, nullptr, FILE_BEGIN);
+            SetEndOfFile(file);
+            CloseHandle(file);
+        }
+    };
+    ASSERT_TRUE(fx.Run(std::move(options)));
+    EXPECT_EQ(fx.handlerRuns, 1);
+    EXPECT_EQ(fx.report.end, SplitEnd::Failed);
+    ASSERT_TRUE(fx.report.failure);
+    EXPECT_EQ(fx.report.failure->operation, SplitOperation::ReadSource);
+    EXPECT_EQ(fx.report.failure->error, static_cast<DWORD>(ERROR_HANDLE_EOF));
+    EXPECT_EQ(fx.report.failure->path, path);
+    EXPECT_TRUE(fx.Restorers().empty());
+    // What is on disk is the file's own bytes and nothing else.
+    auto part1 = ReadBytes(out / "a.1");
+    EXPECT_TRUE(std::equal(part1.begin(), part1.end(), bytes.begin() + 2000));
+    EXPECT_LT(part1.size(), 2000u);
+}
+
+TEST(SplitWorker, MessagesAreExactAndTheBoxCaptionNamesTheMaker) {
+    EXPECT_STREQ(MessageText(9), "No ha elegido ninguna ruta donde colocar las partes, ¿ desea usar la ruta donde esta "
+                                 "el archivo original ?");
+    EXPECT_STREQ(MessageText(3), "Restaurador de ");
+    EXPECT_STREQ(MessageText(6), "Se harán un total de \"%d\" partes");
+    EXPECT_EQ(BoxCaption().rfind("Fragmo XL [ ", 0), 0u);
+    EXPECT_EQ(BoxCaption().back(), ']');
+    EXPECT_EQ(kFlagsYesNoCancelQuestion, MB_YESNOCANCEL | MB_ICONQUESTION);
+    EXPECT_EQ(kFlagsYesNoQuestion, MB_YESNO | MB_ICONQUESTION);
+    EXPECT_EQ(kFlagsExclamation, MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_EQ(kFlagsInformation, MB_OK | MB_ICONINFORMATION);
+}
+
+} // namespace
