@@ -2,7 +2,7 @@
 
 namespace winui {
 
-bool GroupBox::Create(HWND parent, const std::string& caption, int left, int top, int width, int height) {
+bool GroupBox::Create(HWND parent, int left, int top, int width, int height, const std::string& caption) {
     if (!CreateContainer("winui.GroupBox", WS_VISIBLE, 0, parent, left, top, width, height))
         return false;
     SetText(caption);

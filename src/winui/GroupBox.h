@@ -9,7 +9,7 @@ namespace winui {
 
 class GroupBox : public Container {
 public:
-    bool Create(HWND parent, const std::string& caption, int left, int top, int width, int height);
+    bool Create(HWND parent, int left, int top, int width, int height, const std::string& caption);
 
 protected:
     void Paint(HDC dc, const RECT& client) override;

@@ -2,7 +2,7 @@
 
 namespace winui {
 
-bool RadioButton::Create(HWND parent, const std::string& caption, int left, int top, int width, int height) {
+bool RadioButton::Create(HWND parent, int left, int top, int width, int height, const std::string& caption) {
     // Not an automatic radio button: the click handler decides which one ends up checked.
     HWND hwnd = CreateWindowExA(0, "BUTTON", caption.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_RADIOBUTTON, left,
                                 top, width, height, parent, nullptr, GetModuleHandleA(nullptr), nullptr);

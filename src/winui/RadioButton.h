@@ -10,7 +10,7 @@ namespace winui {
 
 class RadioButton : public Window {
 public:
-    bool Create(HWND parent, const std::string& caption, int left, int top, int width, int height);
+    bool Create(HWND parent, int left, int top, int width, int height, const std::string& caption);
 
     bool Checked() const;
     // Checks this button and unchecks its siblings, or unchecks it.
