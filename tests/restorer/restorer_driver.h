@@ -1,0 +1,277 @@
+// Drives a copy of the real restorer the way a user does: real parts in a fresh folder, a patched copy of the
+// template, the program started there, real pointer input, and its message boxes read and answered.
+#pragma once
+
+#include <windows.h>
+
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace restorer_test {
+
+using Bytes = std::vector<char>;
+
+inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 15000) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        Sleep(10);
+    }
+    return true;
+}
+
+inline Bytes ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteAll(const std::string& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline bool Exists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Bytes that differ from part to part and from position to position, so a misplaced block shows.
+inline Bytes Pattern(std::size_t size, std::uint32_t seed) {
+    Bytes bytes(size);
+    std::uint32_t state = seed * 2654435761u + 1;
+    for (char& b : bytes) {
+        state = state * 1664525u + 1013904223u;
+        b = static_cast<char>(state >> 24);
+    }
+    return bytes;
+}
+
+// A fresh, empty folder, removed with everything in it at the end.
+class Folder {
+public:
+    Folder() {
+        char base[MAX_PATH];
+        GetTempPathA(MAX_PATH, base);
+        static int counter = 0;
+        do {
+            path_ = std::string(base) + "restorer_test_" + std::to_string(GetCurrentProcessId()) + "_" +
+                    std::to_string(++counter);
+        } while (!CreateDirectoryA(path_.c_str(), nullptr));
+    }
+    ~Folder() {
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA((path_ + "\\*").c_str(), &found);
+        if (search != INVALID_HANDLE_VALUE) {
+            do {
+                std::string file = path_ + "\\" + found.cFileName;
+                SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileA(file.c_str());
+            } while (FindNextFileA(search, &found));
+            FindClose(search);
+        }
+        RemoveDirectoryA(path_.c_str());
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
+    const std::string& Path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "\\" + name; }
+
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA((path_ + "\\*").c_str(), &found);
+        if (search != INVALID_HANDLE_VALUE) {
+            do {
+                std::string name = found.cFileName;
+                if (name != "." && name != "..")
+                    names.push_back(name);
+            } while (FindNextFileA(search, &found));
+            FindClose(search);
+        }
+        return names;
+    }
+
+private:
+    std::string path_;
+};
+
+// Writes the three fields the way the splitter does, with offsets of its own: text and NUL, count little-endian.
+inline void PatchRestorer(const std::string& exe, const std::string& title, const std::string& name,
+                          std::int32_t count) {
+    Bytes image = ReadAll(exe);
+    auto put = [&](std::size_t at, const std::string& text) {
+        std::copy(text.begin(), text.end(), image.begin() + static_cast<std::ptrdiff_t>(at));
+        image[at + text.size()] = 0;
+    };
+    put(6221, title);
+    put(7084, name);
+    for (int i = 0; i < 4; ++i)
+        image[7597 + i] = static_cast<char>((static_cast<std::uint32_t>(count) >> (8 * i)) & 0xFF);
+    WriteAll(exe, image);
+}
+
+inline std::string TemplatePath() {
+    return std::string(FRAGMO_DIST_DIR) + "/restorer.exe";
+}
+
+struct FoundWindow {
+    DWORD process;
+    const char* className;
+    HWND window;
+};
+
+inline HWND FindProcessWindow(DWORD processId, const char* className) {
+    FoundWindow search{processId, className, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<FoundWindow*>(param);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            char name[64] = {};
+            GetClassNameA(window, name, sizeof name);
+            if (owner == s->process && IsWindowVisible(window) && std::string(name) == s->className) {
+                s->window = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.window;
+}
+
+inline std::string WindowText(HWND window) {
+    char text[2048] = {};
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+// A message box of the restorer: its caption and the text of its message.
+struct Box {
+    HWND window = nullptr;
+    std::string caption;
+    std::string text;
+};
+
+inline Box ReadBox(HWND box) {
+    Box result;
+    result.window = box;
+    result.caption = WindowText(box);
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char name[32] = {};
+        GetClassNameA(child, name, sizeof name);
+        std::string text = WindowText(child);
+        if (std::string(name) == "Static" && text.size() > result.text.size())
+            result.text = text;
+    }
+    return result;
+}
+
+// Real pointer input at a point of the window's client area: a move, or a press or release of the left button.
+// Each event carries its own position, so a button event never lands where the pointer was before.
+inline void SendPointer(HWND window, POINT at, DWORD buttonFlag) {
+    POINT point = at;
+    ClientToScreen(window, &point);
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv(point.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = MulDiv(point.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttonFlag;
+    SendInput(1, &input, sizeof input);
+}
+
+// The client-area centres of the three buttons.
+constexpr POINT kRestaurar = {57, 100};
+constexpr POINT kAcerca = {136, 100};
+constexpr POINT kSalir = {212, 100};
+
+// One run of a restorer copy; terminated on every way out of the test.
+class RestorerProcess {
+public:
+    RestorerProcess(const std::string& exe, const std::string& folder) {
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        std::string commandLine = "\"" + exe + "\"";
+        started_ = CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
+                                  &startup, &info_) != FALSE;
+        if (started_)
+            WaitFor([&] { return (window_ = FindProcessWindow(info_.dwProcessId, "Buttons")) != nullptr; });
+    }
+    ~RestorerProcess() {
+        if (!started_)
+            return;
+        if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) {
+            TerminateProcess(info_.hProcess, 1);
+            WaitForSingleObject(info_.hProcess, 5000);
+        }
+        CloseHandle(info_.hThread);
+        CloseHandle(info_.hProcess);
+    }
+    RestorerProcess(const RestorerProcess&) = delete;
+    RestorerProcess& operator=(const RestorerProcess&) = delete;
+
+    HWND Window() const { return window_; }
+
+    // Brings the window to the front and moves the pointer onto a point of its client area, waiting until the
+    // window is really there under the pointer, so that no input reaches the desktop instead.
+    bool MoveTo(POINT at) {
+        POINT screen = at;
+        ClientToScreen(window_, &screen);
+        SetForegroundWindow(window_);
+        bool ready = WaitFor([&] { return GetForegroundWindow() == window_ && WindowFromPoint(screen) == window_; });
+        SendPointer(window_, at, 0);
+        return WaitFor([&] {
+            POINT cursor;
+            return ready && GetCursorPos(&cursor) && cursor.x == screen.x && cursor.y == screen.y;
+        });
+    }
+
+    void Press(POINT at) { SendPointer(window_, at, MOUSEEVENTF_LEFTDOWN); }
+    void Release(POINT at) { SendPointer(window_, at, MOUSEEVENTF_LEFTUP); }
+
+    // A click as the user makes it: onto the point, press, release.
+    bool Click(POINT at) {
+        if (!MoveTo(at))
+            return false;
+        Press(at);
+        Release(at);
+        return true;
+    }
+
+    // The next message box the program shows, or a box with no window when none came in time.
+    Box WaitForBox(int timeoutMs = 30000) {
+        HWND box = nullptr;
+        WaitFor([&] { return (box = FindProcessWindow(info_.dwProcessId, "#32770")) != nullptr; }, timeoutMs);
+        if (box == nullptr)
+            return Box{};
+        // The text is set while the box is built; wait until it is there.
+        Box read;
+        WaitFor([&] { return !(read = ReadBox(box)).text.empty(); }, 5000);
+        return read;
+    }
+
+    // Answers the box with its OK button and waits until it is gone.
+    bool CloseBox(const Box& box) {
+        PostMessageA(box.window, WM_COMMAND, IDOK, 0);
+        return WaitFor([&] { return !IsWindow(box.window); });
+    }
+
+    // Waits for the end of the program; true with its exit code when it ended in time.
+    bool WaitForExit(DWORD& code, int timeoutMs = 15000) {
+        if (WaitForSingleObject(info_.hProcess, static_cast<DWORD>(timeoutMs)) != WAIT_OBJECT_0)
+            return false;
+        return GetExitCodeProcess(info_.hProcess, &code) != FALSE;
+    }
+
+private:
+    PROCESS_INFORMATION info_{};
+    bool started_ = false;
+    HWND window_ = nullptr;
+};
+
+} // namespace restorer_test
