@@ -1,0 +1,168 @@
+#include "splitter/Partir/Partir.h"
+
+#include "splitter/Main/Messages.h"
+#include "splitter/Partir/RunFailureText.h"
+#include "winui/Application.h"
+#include "winui/ListView.h"
+
+#include <commctrl.h>
+
+namespace {
+
+constexpr int kClientWidth = 388;
+constexpr int kClientHeight = 53;
+constexpr UINT kStartDelayMs = 100;
+
+enum class Control { Bevel1, Label1, PB1, ResumeThreadBtn, StopThreadBtn, TerminateThreadBtn };
+
+// The dialog's controls in creation order; each one lies above those before it.
+struct ControlLayout {
+    Control control;
+    int left, top, width, height;
+    const char* text; // caption, or the name of the button's picture resource
+};
+
+constexpr ControlLayout kLayout[] = {
+    {Control::Bevel1, 0, 0, kClientWidth, kClientHeight, ""},
+    {Control::Label1, 9, 10, 27, 13, "Total:"},
+    {Control::PB1, 48, 8, 330, 16, ""},
+    {Control::ResumeThreadBtn, 157, 29, 36, 20, "PARTIR_RESUME"},
+    {Control::StopThreadBtn, 157, 29, 36, 20, "PARTIR_PAUSE"},
+    {Control::TerminateThreadBtn, 197, 29, 36, 20, "PARTIR_STOP"},
+};
+
+// The two texts the end of a run leaves in the status bar (not the main window's own counting texts).
+constexpr char kNoFilesText[] = "Archivos a partir: \"0\"";
+constexpr char kNoPartsText[] = "Se haran un total de \"0\" partes.";
+
+} // namespace
+
+TPartirFrm::TPartirFrm(winui::Window& mainWindow, winui::ListView& archivosList, StatusTextSetter setStatusText)
+    : Timer1(kStartDelayMs), FMainWindow(mainWindow), FArchivosList(archivosList),
+      FSetStatusText(std::move(setStatusText)) {
+    // No title bar, border or system menu; the title is never shown.
+    CreateForm("Fragmo.PartirFrm", "PartirFrm", WS_POPUP | WS_CLIPCHILDREN, 0, kClientWidth, kClientHeight);
+    SetColor(GetSysColor(COLOR_3DLIGHT));
+    SetFont("MS Sans Serif", 8);
+    CreateControls();
+
+    Timer1.SetEnabled(false);
+    Timer1.OnTimer = [this] { Timer1Timer(); };
+    OnActivate = [this] { FormActivate(); };
+    // The keyboard's close command still reaches a window without a title bar: while a run is on, it asks the
+    // worker to stop, and the showing ends through FTerminaThread like every other end of a run.
+    OnCloseQuery = [this] {
+        TerminateThreadBtnClick();
+        return false;
+    };
+    StopThreadBtn.OnClick = [this] { StopThreadBtnClick(); };
+    ResumeThreadBtn.OnClick = [this] { ResumeThreadBtnClick(); };
+    TerminateThreadBtn.OnClick = [this] { TerminateThreadBtnClick(); };
+}
+
+TPartirFrm::~TPartirFrm() = default;
+
+void TPartirFrm::CreateControls() {
+    for (const ControlLayout& row : kLayout) {
+        winui::Window* created = nullptr;
+        switch (row.control) {
+            case Control::Bevel1:
+                Bevel1.Create(hwnd(), row.left, row.top, row.width, row.height, winui::Bevel::Shape::Box,
+                              winui::Bevel::Style::Lowered);
+                created = &Bevel1;
+                break;
+            case Control::Label1:
+                Label1.Create(hwnd(), row.left, row.top, row.width, row.height, row.text);
+                created = &Label1;
+                break;
+            case Control::PB1:
+                PB1.Create(hwnd(), row.left, row.top, row.width, row.height);
+                PB1.SetRange(0, 100);
+                PB1.SetPosition(0);
+                created = &PB1;
+                break;
+            case Control::ResumeThreadBtn:
+            case Control::StopThreadBtn:
+            case Control::TerminateThreadBtn: {
+                winui::FlatButton& button = row.control == Control::ResumeThreadBtn ? ResumeThreadBtn
+                                            : row.control == Control::StopThreadBtn ? StopThreadBtn
+                                                                                    : TerminateThreadBtn;
+                // Mouse only: no caption, no hint, no tab stop.
+                button.Create(hwnd(), row.left, row.top, row.width, row.height, "", false);
+                button.LoadGlyph(row.text);
+                created = &button;
+                break;
+            }
+        }
+        if (created && created->hwnd())
+            SetWindowPos(created->hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+}
+
+int TPartirFrm::ShowModal() {
+    FLastReport.reset();
+    int result = winui::Form::ShowModal();
+    if (FLastReport) {
+        std::string text = RunFailureText(*FLastReport);
+        FLastReport.reset();
+        if (!text.empty())
+            winui::Application::Instance().ShowMessageBox(text, BoxCaption(), kFlagsExclamation);
+    }
+    return result;
+}
+
+void TPartirFrm::FormActivate() {
+    // Without a timer the worker starts at once rather than never, which would leave the showing with no end.
+    if (!Timer1.SetEnabled(true))
+        Timer1Timer();
+}
+
+void TPartirFrm::Timer1Timer() {
+    Timer1.SetEnabled(false);
+    if (FWorker)
+        return;
+    FWorker = StartSplitWorker(
+        FArchivosList, PB1, [this](TThreadFragmo& sender) { FTerminaThread(sender); }, FWorkerOptions);
+}
+
+void TPartirFrm::FTerminaThread(TThreadFragmo& Sender) {
+    FWorker = nullptr;
+    FLastReport = Sender.Report();
+    FArchivosList.Clear();
+    if (FSetStatusText) {
+        FSetStatusText(0, kNoFilesText);
+        FSetStatusText(1, kNoPartsText);
+    }
+    Close();
+}
+
+void TPartirFrm::StopThreadBtnClick() {
+    if (!FWorker)
+        return;
+    FWorker->RequestPause();
+    ResumeThreadBtn.SetVisible(true);
+    StopThreadBtn.SetVisible(false);
+}
+
+void TPartirFrm::ResumeThreadBtnClick() {
+    if (!FWorker)
+        return;
+    FWorker->RequestResume();
+    ResumeThreadBtn.SetVisible(false);
+    StopThreadBtn.SetVisible(true);
+}
+
+void TPartirFrm::TerminateThreadBtnClick() {
+    if (!FWorker)
+        return;
+    FWorker->Terminate();
+}
+
+LRESULT TPartirFrm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    // Centred on the main window just before the first showing; later showings keep the place.
+    if (msg == WM_SHOWWINDOW && wParam && !FCentred && FMainWindow.hwnd()) {
+        FCentred = true;
+        CenterOn(FMainWindow.hwnd());
+    }
+    return winui::Form::HandleMessage(msg, wParam, lParam);
+}

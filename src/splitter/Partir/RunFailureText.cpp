@@ -1,0 +1,93 @@
+#include "splitter/Partir/RunFailureText.h"
+
+#include <cstdio>
+
+namespace {
+
+std::string Quoted(const std::string& path) {
+    return "\"" + path + "\"";
+}
+
+// What the failed step was doing, as the end of a sentence that starts with the split file's name.
+std::string OperationText(const SplitFailure& failure) {
+    switch (failure.operation) {
+        case SplitOperation::StartWorker:
+            return "no se pudo iniciar la partición";
+        case SplitOperation::Prompt:
+            return "no se pudo preguntar por la carpeta de destino";
+        case SplitOperation::MeasureSource:
+            return "no se pudo medir el archivo, o mide 2 GB o más";
+        case SplitOperation::ParsePartSize:
+            return "el tamaño de las partes no es válido";
+        case SplitOperation::AllocateBuffer:
+            return "no hay memoria suficiente para copiar las partes";
+        case SplitOperation::CreatePart:
+            return "no se pudo crear la parte " + Quoted(failure.path);
+        case SplitOperation::ReadSource:
+            return "no se pudo leer el archivo";
+        case SplitOperation::WritePart:
+            return "no se pudo escribir la parte " + Quoted(failure.path);
+        case SplitOperation::ClosePart:
+            return "no se pudo terminar de escribir la parte " + Quoted(failure.path);
+        case SplitOperation::CloseSource:
+            return "no se pudo cerrar el archivo";
+        case SplitOperation::EmitRestorer:
+            return "no se pudo escribir el restaurador " + Quoted(failure.path);
+        case SplitOperation::Unexpected:
+            break;
+    }
+    return "se produjo un error inesperado";
+}
+
+} // namespace
+
+std::string SystemErrorText(DWORD error) {
+    char* buffer = nullptr;
+    DWORD length =
+        FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, error, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
+    std::string text(buffer ? buffer : "", buffer ? length : 0);
+    if (buffer)
+        LocalFree(buffer);
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ' || text.back() == '.'))
+        text.pop_back();
+    if (text.empty()) {
+        char code[48];
+        std::snprintf(code, sizeof code, "código de error %lu", static_cast<unsigned long>(error));
+        text = code;
+    }
+    return text;
+}
+
+std::string RunFailureText(const SplitReport& report) {
+    std::string lines;
+    bool failedEntryNamed = false;
+    for (const EntryReport& entry : report.entries) {
+        if (entry.outcome == EntryOutcome::SkippedNotOpened) {
+            lines += Quoted(entry.path) + ": no se pudo abrir el archivo y no se ha partido (" +
+                     SystemErrorText(entry.error) + ").\n";
+        } else if (entry.outcome == EntryOutcome::Failed && report.end == SplitEnd::Failed && report.failure &&
+                   !failedEntryNamed) {
+            failedEntryNamed = true;
+            lines += Quoted(entry.path) + ": " + OperationText(*report.failure) + " (" +
+                     SystemErrorText(report.failure->error) + ").\n";
+        }
+    }
+    // A failure outside every entry (the worker could not start, or failed between entries).
+    if (report.end == SplitEnd::Failed && !failedEntryNamed) {
+        SplitFailure failure = report.failure.value_or(SplitFailure{});
+        std::string subject = failure.path.empty() ? std::string("La partición") : Quoted(failure.path);
+        lines += subject + ": " + OperationText(failure) + " (" + SystemErrorText(failure.error) + ").\n";
+    }
+    if (lines.empty())
+        return std::string();
+
+    std::string text = "No se han podido partir todos los archivos:\n\n" + lines;
+    if (report.end == SplitEnd::Failed) {
+        int reached = static_cast<int>(report.entries.size());
+        text += "\nLas partes ya escritas se han dejado en su carpeta.";
+        if (reached < report.rowCount)
+            text += " Los archivos que seguían en la lista no se han partido.";
+    }
+    return text;
+}

@@ -1,0 +1,683 @@
+// The progress dialog over a main window: one worker per showing, the pause/resume place, the stop button,
+// the keyboard's close command, the end of every run and the message after a failed one. Real windows, real
+// clicks and keys, real files.
+#include <gtest/gtest.h>
+
+#include "../splitter/split_fixture.h"
+#include "../winui/mouse_input.h"
+#include "../winui/ui_test_support.h"
+#include "splitter/Main/Messages.h"
+#include "splitter/Partir/Partir.h"
+#include "splitter/Partir/RunFailureText.h"
+#include "winui/Application.h"
+#include "winui/Form.h"
+#include "winui/ListView.h"
+#include "winui/UiDispatcher.h"
+
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+using split_test::PartsMatch;
+using split_test::ScriptedPrompts;
+using test_input::ClickCentre;
+using test_support::Exists;
+using test_support::Pattern;
+using test_support::PumpUntil;
+using test_support::ReadBytes;
+using test_support::TempDir;
+using test_support::WaitUntil;
+using test_support::WriteBytes;
+
+namespace {
+
+constexpr char kNoFilesText[] = "Archivos a partir: \"0\"";
+constexpr char kNoPartsText[] = "Se haran un total de \"0\" partes.";
+constexpr char kPanel2Text[] = "panel dos";
+
+// A manual-reset event pair: the worker arrives and waits until the test opens the gate.
+class Gate {
+public:
+    Gate()
+        : arrived_(CreateEventA(nullptr, TRUE, FALSE, nullptr)), open_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
+    ~Gate() {
+        SetEvent(open_);
+        CloseHandle(arrived_);
+        CloseHandle(open_);
+    }
+    Gate(const Gate&) = delete;
+    Gate& operator=(const Gate&) = delete;
+    // Worker side; never waits longer than the test's own deadline.
+    void Arrive() {
+        SetEvent(arrived_);
+        WaitForSingleObject(open_, 30000);
+    }
+    bool WaitArrived(DWORD ms = 20000) { return WaitForSingleObject(arrived_, ms) == WAIT_OBJECT_0; }
+    bool Reached() { return WaitForSingleObject(arrived_, 0) == WAIT_OBJECT_0; }
+    void Open() { SetEvent(open_); }
+
+private:
+    HANDLE arrived_;
+    HANDLE open_;
+};
+
+// Texts of the static controls of a box.
+std::string BoxText(HWND box) {
+    std::string text;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char cls[32] = "";
+        GetClassNameA(child, cls, sizeof cls);
+        if (lstrcmpiA(cls, "Static") == 0) {
+            char buffer[4096] = "";
+            GetWindowTextA(child, buffer, sizeof buffer);
+            text += buffer;
+        }
+    }
+    return text;
+}
+
+// Closes every box with the given caption while it lives, recording the text of each.
+class BoxWatcher {
+public:
+    explicit BoxWatcher(std::string caption) : caption_(std::move(caption)) {
+        thread_ = std::thread([this] { Watch(); });
+    }
+    ~BoxWatcher() {
+        stop_ = true;
+        thread_.join();
+    }
+    BoxWatcher(const BoxWatcher&) = delete;
+    BoxWatcher& operator=(const BoxWatcher&) = delete;
+    std::vector<std::string> Texts() {
+        std::lock_guard<std::mutex> guard(lock_);
+        return texts_;
+    }
+
+private:
+    void Watch() {
+        while (!stop_) {
+            HWND box = FindWindowA("#32770", caption_.c_str());
+            if (box && IsWindowVisible(box)) {
+                {
+                    std::lock_guard<std::mutex> guard(lock_);
+                    texts_.push_back(BoxText(box));
+                }
+                PostMessageA(box, WM_COMMAND, IDOK, 0);
+                WaitUntil([box] { return !IsWindow(box); }, 5000);
+            }
+            Sleep(10);
+        }
+    }
+    std::string caption_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+    std::mutex lock_;
+    std::vector<std::string> texts_;
+};
+
+// A script played on a thread of its own while the UI thread sits in the dialog's modal loop; joined on
+// every way out.
+class Driver {
+public:
+    explicit Driver(std::function<void()> script) : thread_([script = std::move(script)] { script(); }) {}
+    ~Driver() {
+        if (thread_.joinable())
+            thread_.join();
+    }
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
+
+private:
+    std::thread thread_;
+};
+
+// The window's own visibility (a hidden dialog's buttons keep theirs).
+bool Visible(const winui::Window& window) {
+    return window.Visible();
+}
+
+// What the main window gives the dialog: a list in report view on a form, and three status texts.
+class MainWindow : public winui::Form {
+public:
+    MainWindow() {
+        CreateForm("partir.TestMain", "main", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 0, 640, 300);
+        SetWindowPos(hwnd(), nullptr, 60, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        list.Create(hwnd(), 0, 0, 620, 250);
+        list.AddColumn("Archivo a Partir", 250, winui::ListView::Align::Left);
+        list.AddColumn("Tamaño de las partes", 130, winui::ListView::Align::Center);
+        list.AddColumn("Tamaño total", 100, winui::ListView::Align::Center);
+        list.AddColumn("Nº de Partes a Generar", 130, winui::ListView::Align::Center);
+    }
+    void AddEntry(const std::string& path, const std::string& partSizeText) {
+        int row = list.AddRow(path);
+        list.SetSubItem(row, 0, partSizeText);
+    }
+    winui::ListView list;
+    std::array<std::string, 3> panels{"panel cero", "panel uno", kPanel2Text};
+    int panelWrites = 0;
+};
+
+class PartirTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        winui::Application::Instance().Initialize();
+        winui::UiDispatcher::Main();
+    }
+
+    void SetUp() override {
+        main.Show();
+        dialog = std::make_unique<TPartirFrm>(main, main.list, [this](int panel, const std::string& text) {
+            main.panels.at(static_cast<size_t>(panel)) = text;
+            ++main.panelWrites;
+            if (panel == 0)
+                ++ends;
+        });
+        PumpUntil([] { return false; }, 50);
+    }
+
+    // Worker options: scripted prompts, a restorer step that writes a small file (and may wait at a gate),
+    // and the given probe.
+    SplitWorkerOptions Options(std::function<void(const SplitProbe&)> probe = {}, Gate* restorerGate = nullptr) {
+        SplitWorkerOptions options;
+        options.prompts = &prompts;
+        options.probe = std::move(probe);
+        options.emitRestorer = [restorerGate](const std::string& folder, const std::string& fileName,
+                                              int) -> std::optional<SplitFailure> {
+            if (restorerGate)
+                restorerGate->Arrive();
+            WriteBytes(folder + "Restaurador de " + fileName + ".exe", Pattern(100, 9));
+            return std::nullopt;
+        };
+        return options;
+    }
+
+    static std::function<void(const SplitProbe&)> GateAt(Gate& gate, SplitProbe::Point point, int row, int part) {
+        return [&gate, point, row, part](const SplitProbe& probe) {
+            if (probe.point == point && probe.row == row && probe.part == part)
+                gate.Arrive();
+        };
+    }
+
+    void ExpectRunTidiedUp() {
+        EXPECT_EQ(main.list.RowCount(), 0);
+        EXPECT_EQ(main.panels[0], kNoFilesText);
+        EXPECT_EQ(main.panels[1], kNoPartsText);
+        EXPECT_EQ(main.panels[2], kPanel2Text);
+        EXPECT_FALSE(Visible(*dialog));
+        EXPECT_TRUE(IsWindowEnabled(main.hwnd()));
+        EXPECT_EQ(dialog->Worker(), nullptr);
+    }
+
+    MainWindow main;
+    ScriptedPrompts prompts;
+    std::unique_ptr<TPartirFrm> dialog;
+    int ends = 0;
+};
+
+TEST_F(PartirTest, LayoutLooksAsDesignedAndTheFirstShowingIsCentredOnTheMainWindow) {
+    EXPECT_EQ(dialog->Text(), "PartirFrm");
+    LONG style = GetWindowLongA(dialog->hwnd(), GWL_STYLE);
+    EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_BORDER), 0);
+    RECT client;
+    GetClientRect(dialog->hwnd(), &client);
+    EXPECT_EQ(client.right, 388);
+    EXPECT_EQ(client.bottom, 53);
+
+    struct Expected {
+        const winui::Window* control;
+        int left, top, width, height;
+    };
+    const Expected layout[] = {
+        {&dialog->Bevel1, 0, 0, 388, 53},
+        {&dialog->Label1, 9, 10, 27, 13},
+        {&dialog->PB1, 48, 8, 330, 16},
+        {&dialog->ResumeThreadBtn, 157, 29, 36, 20},
+        {&dialog->StopThreadBtn, 157, 29, 36, 20},
+        {&dialog->TerminateThreadBtn, 197, 29, 36, 20},
+    };
+    for (const Expected& e : layout) {
+        RECT rect;
+        GetWindowRect(e.control->hwnd(), &rect);
+        MapWindowPoints(nullptr, dialog->hwnd(), reinterpret_cast<POINT*>(&rect), 2);
+        EXPECT_EQ(rect.left, e.left);
+        EXPECT_EQ(rect.top, e.top);
+        EXPECT_EQ(rect.right - rect.left, e.width);
+        EXPECT_EQ(rect.bottom - rect.top, e.height);
+    }
+    EXPECT_EQ(dialog->Label1.Text(), "Total:");
+    EXPECT_EQ(dialog->PB1.Minimum(), 0);
+    EXPECT_EQ(dialog->PB1.Maximum(), 100);
+    EXPECT_EQ(dialog->PB1.Position(), 0);
+    for (const winui::FlatButton* button :
+         {&dialog->StopThreadBtn, &dialog->ResumeThreadBtn, &dialog->TerminateThreadBtn}) {
+        EXPECT_TRUE(button->HasGlyph());
+        EXPECT_EQ(button->Text(), "");
+        EXPECT_EQ(button->HintText(), "");
+        EXPECT_EQ(GetWindowLongA(button->hwnd(), GWL_STYLE) & WS_TABSTOP, 0);
+    }
+
+    // An empty list: the worker ends at once and the dialog closes by itself. Looked at while it is up.
+    RECT mainRect, dialogRect{};
+    GetWindowRect(main.hwnd(), &mainRect);
+    bool stopOnTop = false;
+    COLORREF face = 0, pauseBar = 0, stopCentre = 0;
+    Gate gate;
+    dialog->SetWorkerOptions(Options(GateAt(gate, SplitProbe::Point::RowStart, 0, 0)));
+    main.AddEntry("C:\\no\\existe.bin", "1000");
+    prompts.folders = {std::nullopt};
+    prompts.answers = {IDNO};
+    Driver driver([&] {
+        if (!gate.WaitArrived())
+            return;
+        WaitUntil([] { return false; }, 200); // let the dialog paint
+        GetWindowRect(dialog->hwnd(), &dialogRect);
+        POINT shared{175, 39};
+        ClientToScreen(dialog->hwnd(), &shared);
+        stopOnTop = WindowFromPoint(shared) == dialog->StopThreadBtn.hwnd();
+        face = test_input::PixelAt(dialog->hwnd(), 300, 40);
+        // Pause picture: an orange bar at (4, 8) of 16 x 16 centred in 36 x 20, so (14, 10).
+        pauseBar = test_input::PixelAt(dialog->StopThreadBtn.hwnd(), 14, 10);
+        stopCentre = test_input::PixelAt(dialog->TerminateThreadBtn.hwnd(), 18, 10);
+        gate.Open();
+    });
+    dialog->ShowModal();
+    EXPECT_TRUE(stopOnTop) << "the pause button covers the resume button";
+    EXPECT_EQ(face, GetSysColor(COLOR_3DLIGHT));
+    EXPECT_EQ(pauseBar, RGB(255, 150, 20));
+    EXPECT_EQ(stopCentre, RGB(220, 30, 30));
+    EXPECT_NEAR((dialogRect.left + dialogRect.right) / 2, (mainRect.left + mainRect.right) / 2, 1);
+    EXPECT_NEAR((dialogRect.top + dialogRect.bottom) / 2, (mainRect.top + mainRect.bottom) / 2, 1);
+
+    // Later showings keep the place even when the main window has moved.
+    SetWindowPos(main.hwnd(), nullptr, 200, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    dialog->SetWorkerOptions(Options());
+    dialog->ShowModal();
+    RECT again;
+    GetWindowRect(dialog->hwnd(), &again);
+    EXPECT_EQ(again.left, dialogRect.left);
+    EXPECT_EQ(again.top, dialogRect.top);
+    ExpectRunTidiedUp();
+}
+
+// The folder prompt of each entry is a real application-modal box on the UI thread before the folder is
+// given; in the middle of the run the focus goes to a window of another thread and comes back.
+class BoxedPrompts : public SplitPrompts {
+public:
+    std::string folder;
+    std::optional<std::string> ChooseFolder(const std::string&) override {
+        winui::UiDispatcher::Main().Synchronize(
+            [] { winui::Application::Instance().ShowMessageBox("Carpeta", "prueba-carpeta", MB_OK); });
+        return folder;
+    }
+    int AskNoFolder() override { return IDCANCEL; }
+};
+
+TEST_F(PartirTest, OneShowingStartsOneWorkerAlsoAfterPromptsAndAFocusChange) {
+    TempDir source, out;
+    std::vector<char> a = Pattern(2500, 1), b = Pattern(2500, 2);
+    WriteBytes(source / "a.bin", a);
+    WriteBytes(source / "b.bin", b);
+    main.AddEntry(source / "a.bin", "1000");
+    main.AddEntry(source / "b.bin", "1000");
+
+    BoxedPrompts boxed;
+    boxed.folder = out.path();
+    std::atomic<int> starts{0};
+    Gate focusGate;
+    SplitWorkerOptions options = Options([&](const SplitProbe& probe) {
+        if (probe.point == SplitProbe::Point::RowStart && probe.row == 0)
+            ++starts;
+        if (probe.point == SplitProbe::Point::PartStart && probe.row == 1 && probe.part == 0)
+            focusGate.Arrive();
+    });
+    options.prompts = &boxed;
+    dialog->SetWorkerOptions(std::move(options));
+    int activations = 0;
+    auto formActivate = dialog->OnActivate;
+    dialog->OnActivate = [&] {
+        ++activations;
+        formActivate();
+    };
+
+    BoxWatcher folderBoxes("prueba-carpeta");
+    BoxWatcher failures(BoxCaption());
+    bool otherWasForeground = false;
+    Driver driver([&] {
+        if (!focusGate.WaitArrived())
+            return;
+        // Another program's window takes the focus, then the dialog gets it back.
+        HWND other = CreateWindowExA(0, "STATIC", "otra", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                                     nullptr, GetModuleHandleA(nullptr), nullptr);
+        SetForegroundWindow(other);
+        otherWasForeground = WaitUntil([other] { return GetForegroundWindow() == other; }, 3000);
+        MSG msg;
+        for (int i = 0; i < 20; ++i) {
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageA(&msg);
+            Sleep(10);
+        }
+        SetForegroundWindow(dialog->hwnd());
+        WaitUntil([&] { return GetForegroundWindow() == dialog->hwnd(); }, 3000);
+        DestroyWindow(other);
+        WaitUntil([] { return false; }, 400); // longer than the start delay
+        focusGate.Open();
+    });
+    dialog->ShowModal();
+
+    EXPECT_TRUE(otherWasForeground);
+    EXPECT_EQ(folderBoxes.Texts().size(), 2u) << "one folder prompt per entry";
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(activations, 1);
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(PartsMatch(out / "a.bin", a, 1000, 3));
+    EXPECT_TRUE(PartsMatch(out / "b.bin", b, 1000, 3));
+    EXPECT_TRUE(Exists(out / "Restaurador de b.bin.exe"));
+    EXPECT_TRUE(failures.Texts().empty());
+    ExpectRunTidiedUp();
+}
+
+TEST_F(PartirTest, PauseBeforeTheWorkerDoesNothingPauseThenStopEndsOnceAndTheResumePlaceCarriesOver) {
+    TempDir source, out;
+    std::vector<char> a = Pattern(5000, 3), c = Pattern(3000, 4);
+    WriteBytes(source / "a.bin", a);
+    WriteBytes(source / "c.bin", c);
+    int pauseClicks = 0, resumeClicks = 0;
+    auto pause = dialog->StopThreadBtn.OnClick;
+    dialog->StopThreadBtn.OnClick = [&] {
+        ++pauseClicks;
+        pause();
+    };
+    auto resume = dialog->ResumeThreadBtn.OnClick;
+    dialog->ResumeThreadBtn.OnClick = [&] {
+        ++resumeClicks;
+        resume();
+    };
+    BoxWatcher failures(BoxCaption());
+
+    // First run: a click queued before the showing reaches the pause button before the worker exists.
+    main.AddEntry(source / "a.bin", "1000");
+    main.AddEntry(source / "a.bin", "1000");
+    prompts.folders = {out.path(), out.path()};
+    Gate rowGate;
+    dialog->SetWorkerOptions(Options(GateAt(rowGate, SplitProbe::Point::RowStart, 0, 0)));
+    PostMessageA(dialog->StopThreadBtn.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(18, 10));
+    PostMessageA(dialog->StopThreadBtn.hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(18, 10));
+    bool pauseStillShownBeforeWorker = false, swapped = false, nothingWrittenWhilePaused = false;
+    {
+        Driver driver([&] {
+            if (!rowGate.WaitArrived())
+                return;
+            pauseStillShownBeforeWorker = Visible(dialog->StopThreadBtn);
+            ClickCentre(dialog->StopThreadBtn.hwnd());
+            swapped =
+                WaitUntil([&] { return Visible(dialog->ResumeThreadBtn) && !Visible(dialog->StopThreadBtn); }, 5000);
+            rowGate.Open();
+            // Paused at the row's check point: nothing is written.
+            WaitUntil([] { return false; }, 300);
+            nothingWrittenWhilePaused = !Exists(out / "a.bin.0");
+            ClickCentre(dialog->TerminateThreadBtn.hwnd());
+            ClickCentre(dialog->TerminateThreadBtn.hwnd()); // twice: still one end
+        });
+        dialog->ShowModal();
+    }
+    PumpUntil([] { return false; }, 200);
+    EXPECT_EQ(pauseClicks, 2) << "the queued click and the real one";
+    EXPECT_TRUE(pauseStillShownBeforeWorker);
+    EXPECT_TRUE(swapped);
+    EXPECT_TRUE(nothingWrittenWhilePaused);
+    EXPECT_FALSE(Exists(out / "a.bin.0"));
+    EXPECT_EQ(ends, 1);
+    ExpectRunTidiedUp();
+    EXPECT_TRUE(Visible(dialog->ResumeThreadBtn));
+    EXPECT_FALSE(Visible(dialog->StopThreadBtn));
+
+    // Second run: the resume button still holds the place; a click there only brings the pause button back.
+    main.AddEntry(source / "c.bin", "1000");
+    prompts.folders = {out.path()};
+    Gate secondGate;
+    dialog->SetWorkerOptions(Options(GateAt(secondGate, SplitProbe::Point::RowStart, 0, 0)));
+    bool resumeShownAtStart = false, pauseBack = false;
+    {
+        Driver driver([&] {
+            if (!secondGate.WaitArrived())
+                return;
+            resumeShownAtStart = Visible(dialog->ResumeThreadBtn) && !Visible(dialog->StopThreadBtn);
+            ClickCentre(dialog->ResumeThreadBtn.hwnd());
+            pauseBack =
+                WaitUntil([&] { return Visible(dialog->StopThreadBtn) && !Visible(dialog->ResumeThreadBtn); }, 5000);
+            secondGate.Open();
+        });
+        dialog->ShowModal();
+    }
+    EXPECT_TRUE(resumeShownAtStart);
+    EXPECT_TRUE(pauseBack);
+    EXPECT_EQ(resumeClicks, 1);
+    EXPECT_TRUE(PartsMatch(out / "c.bin", c, 1000, 3)) << "the worker was never paused";
+    EXPECT_TRUE(Exists(out / "Restaurador de c.bin.exe"));
+    EXPECT_EQ(ends, 2);
+    ExpectRunTidiedUp();
+    EXPECT_TRUE(failures.Texts().empty()) << "a stopped run tells nothing";
+}
+
+TEST_F(PartirTest, StopDuringALargePartWaitsForThatPart) {
+    TempDir source, out;
+    // Larger than the worker's copy block, so the part takes several reads and writes.
+    constexpr int kPart = 5 * 1024 * 1024 + 123;
+    std::vector<char> big = Pattern(static_cast<size_t>(kPart) * 2 + 5000, 5);
+    WriteBytes(source / "big.bin", big);
+    WriteBytes(source / "small.bin", Pattern(100, 6));
+    main.AddEntry(source / "big.bin", std::to_string(kPart));
+    main.AddEntry(source / "small.bin", "1000");
+    prompts.folders = {out.path(), out.path()};
+    // The worker is held inside the part's round, past its check point and before the next one.
+    Gate gate;
+    dialog->SetWorkerOptions(Options(GateAt(gate, SplitProbe::Point::PartDone, 0, 0)));
+    std::atomic<int> stopClicks{0};
+    auto stop = dialog->TerminateThreadBtn.OnClick;
+    dialog->TerminateThreadBtn.OnClick = [&] {
+        stop();
+        ++stopClicks;
+    };
+    bool stopTaken = false, upAfterStop = false;
+    Driver driver([&] {
+        if (!gate.WaitArrived())
+            return;
+        ClickCentre(dialog->TerminateThreadBtn.hwnd());
+        stopTaken = WaitUntil([&] { return stopClicks.load() == 1; }, 5000);
+        WaitUntil([] { return false; }, 300);
+        upAfterStop = Visible(*dialog);
+        gate.Open();
+    });
+    dialog->ShowModal();
+    EXPECT_TRUE(stopTaken);
+    EXPECT_TRUE(upAfterStop) << "the dialog waits for the worker";
+    std::vector<char> first(big.begin(), big.begin() + kPart);
+    EXPECT_EQ(ReadBytes(out / "big.bin.0"), first) << "the part in progress was completed";
+    EXPECT_FALSE(Exists(out / "big.bin.1"));
+    EXPECT_FALSE(Exists(out / "Restaurador de big.bin.exe"));
+    EXPECT_FALSE(Exists(out / "small.bin.0")) << "later entries are not taken";
+    EXPECT_EQ(ends, 1);
+    ExpectRunTidiedUp();
+}
+
+TEST_F(PartirTest, StopDuringTheLastPartOfAnEntryWaitsForItsRestorer) {
+    TempDir source, out;
+    std::vector<char> a = Pattern(1500, 7);
+    WriteBytes(source / "a.bin", a);
+    WriteBytes(source / "b.bin", Pattern(100, 8));
+    main.AddEntry(source / "a.bin", "1000");
+    main.AddEntry(source / "b.bin", "1000");
+    prompts.folders = {out.path(), out.path()};
+    Gate restorerGate;
+    dialog->SetWorkerOptions(Options({}, &restorerGate));
+    bool upWhileRestorerPending = false;
+    Driver driver([&] {
+        if (!restorerGate.WaitArrived())
+            return;
+        ClickCentre(dialog->TerminateThreadBtn.hwnd());
+        WaitUntil([] { return false; }, 300);
+        upWhileRestorerPending = Visible(*dialog);
+        restorerGate.Open();
+    });
+    dialog->ShowModal();
+    EXPECT_TRUE(upWhileRestorerPending);
+    EXPECT_TRUE(PartsMatch(out / "a.bin", a, 1000, 2));
+    EXPECT_TRUE(Exists(out / "Restaurador de a.bin.exe"));
+    EXPECT_FALSE(Exists(out / "b.bin.0"));
+    EXPECT_EQ(ends, 1);
+    ExpectRunTidiedUp();
+}
+
+TEST_F(PartirTest, TheKeyboardsCloseCommandStopsTheRunInsteadOfEndingTheShowing) {
+    TempDir source, out;
+    WriteBytes(source / "a.bin", Pattern(3000, 10));
+    main.AddEntry(source / "a.bin", "1000");
+    prompts.folders = {out.path()};
+    Gate gate;
+    dialog->SetWorkerOptions(Options(GateAt(gate, SplitProbe::Point::PartStart, 0, 1)));
+    bool upAfterAltF4 = false, mainStillDisabled = false;
+    Driver driver([&] {
+        if (!gate.WaitArrived())
+            return;
+        SetForegroundWindow(dialog->hwnd());
+        WaitUntil([&] { return GetForegroundWindow() == dialog->hwnd(); }, 3000);
+        INPUT keys[4] = {};
+        for (INPUT& key : keys)
+            key.type = INPUT_KEYBOARD;
+        keys[0].ki.wVk = VK_MENU;
+        keys[1].ki.wVk = VK_F4;
+        keys[2].ki.wVk = VK_F4;
+        keys[2].ki.dwFlags = KEYEVENTF_KEYUP;
+        keys[3].ki.wVk = VK_MENU;
+        keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(4, keys, sizeof keys[0]);
+        WaitUntil([] { return false; }, 300);
+        upAfterAltF4 = Visible(*dialog);
+        mainStillDisabled = !IsWindowEnabled(main.hwnd());
+        gate.Open();
+    });
+    dialog->ShowModal();
+    EXPECT_TRUE(upAfterAltF4);
+    EXPECT_TRUE(mainStillDisabled);
+    EXPECT_TRUE(Exists(out / "a.bin.0"));
+    EXPECT_FALSE(Exists(out / "a.bin.1")) << "the close request stopped the worker at its next check point";
+    EXPECT_EQ(ends, 1);
+    ExpectRunTidiedUp();
+}
+
+TEST_F(PartirTest, EveryEndOfARunEmptiesTheListResetsTwoPanelsAndOnlyFailuresAreTold) {
+    TempDir source, out;
+    WriteBytes(source / "a.bin", Pattern(2500, 11));
+    WriteBytes(source / "b.bin", Pattern(1200, 12));
+    const std::string missing = source / "no-existe.bin";
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> entries; // path, part-size text
+        std::deque<std::optional<std::string>> folders;
+        std::deque<int> answers;
+        std::vector<std::string> told; // texts the one box must hold; empty: no box
+    };
+    const std::string a = source / "a.bin", b = source / "b.bin";
+    const Case cases[] = {
+        {"completed", {{a, "1000"}, {b, "1000"}}, {out.path(), out.path()}, {}, {}},
+        {"cancelled", {{a, "1000"}, {b, "1000"}}, {std::nullopt}, {IDCANCEL}, {}},
+        {"no, then the next entry", {{a, "1000"}, {b, "1000"}}, {std::nullopt, out.path()}, {IDNO}, {}},
+        {"empty list", {}, {}, {}, {}},
+        {"a source that cannot be opened",
+         {{missing, "1000"}, {b, "1000"}},
+         {out.path(), out.path()},
+         {},
+         {"\"" + missing + "\"", "no se pudo abrir", SystemErrorText(ERROR_FILE_NOT_FOUND)}},
+        {"a part size that is not a number",
+         {{a, "mucho"}, {b, "1000"}},
+         {out.path()},
+         {},
+         {"\"" + a + "\"", "el tamaño de las partes no es válido", "no se han partido"}},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [path, size] : c.entries)
+            main.AddEntry(path, size);
+        prompts.folders = c.folders;
+        prompts.answers = c.answers;
+        main.panels = {"panel cero", "panel uno", kPanel2Text};
+        dialog->SetWorkerOptions(Options());
+        std::vector<std::string> told;
+        {
+            BoxWatcher failures(BoxCaption());
+            dialog->ShowModal();
+            told = failures.Texts();
+        }
+        ++run;
+        EXPECT_EQ(ends, run);
+        ExpectRunTidiedUp();
+        if (c.told.empty()) {
+            EXPECT_TRUE(told.empty()) << told.front();
+        } else {
+            ASSERT_EQ(told.size(), 1u);
+            for (const std::string& piece : c.told)
+                EXPECT_NE(told[0].find(piece), std::string::npos) << piece << " in: " << told[0];
+        }
+    }
+}
+
+// The Linux folder of the small disk, as the program sees it through the root drive.
+std::string SmallDiskFolder() {
+    const char* mounted = std::getenv("FRAGMO_SMALL_DISK");
+    if (!mounted || !*mounted)
+        return std::string();
+    std::string path = std::string("Z:") + mounted;
+    for (char& ch : path)
+        if (ch == '/')
+            ch = '\\';
+    return path;
+}
+
+TEST_F(PartirTest, ARunThatFillsTheDiskIsToldWithTheFileAndTheReasonAndKeepsWhatWasWritten) {
+    const std::string disk = SmallDiskFolder();
+    ASSERT_FALSE(disk.empty()) << "FRAGMO_SMALL_DISK names no folder: the small disk was not mounted";
+    ASSERT_NE(GetFileAttributesA(disk.c_str()), INVALID_FILE_ATTRIBUTES) << disk;
+    ULARGE_INTEGER total{};
+    ASSERT_TRUE(GetDiskFreeSpaceExA((disk + "\\").c_str(), nullptr, &total, nullptr));
+    ASSERT_LE(total.QuadPart, 8ull * 1024 * 1024) << "not the small disk";
+
+    TempDir source;
+    const std::string out = disk + "\\run" + std::to_string(GetCurrentProcessId());
+    ASSERT_TRUE(CreateDirectoryA(out.c_str(), nullptr));
+    constexpr int kPart = 1536 * 1024;
+    std::vector<char> big = Pattern(6 * 1024 * 1024, 13);
+    WriteBytes(source / "lleno.bin", big);
+    main.AddEntry(source / "lleno.bin", std::to_string(kPart));
+    main.AddEntry(source / "lleno.bin", std::to_string(kPart));
+    prompts.folders = {out, out};
+    dialog->SetWorkerOptions(Options());
+    std::vector<std::string> told;
+    {
+        BoxWatcher failures(BoxCaption());
+        dialog->ShowModal();
+        told = failures.Texts();
+    }
+    ASSERT_EQ(told.size(), 1u);
+    const std::string sourcePath = source / "lleno.bin";
+    EXPECT_NE(told[0].find("\"" + sourcePath + "\""), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("lleno.bin.2"), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find(SystemErrorText(ERROR_DISK_FULL)), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("Las partes ya escritas"), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("no se han partido"), std::string::npos) << "the second entry was never reached";
+    // The complete parts stay; the source is untouched.
+    for (int n = 0; n < 2; ++n) {
+        std::vector<char> expected(big.begin() + n * kPart, big.begin() + (n + 1) * kPart);
+        EXPECT_EQ(ReadBytes(out + "\\lleno.bin." + std::to_string(n)), expected) << "part " << n;
+    }
+    EXPECT_EQ(ReadBytes(sourcePath), big);
+    EXPECT_EQ(ends, 1);
+    ExpectRunTidiedUp();
+    test_support::RemoveTree(out);
+}
+
+} // namespace
