@@ -106,6 +106,10 @@ LRESULT Label::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         case WM_ERASEBKGND:
             return 1;
+        case WM_PRINTCLIENT:
+            // A transparent child label draws what lies behind it through this.
+            Paint(reinterpret_cast<HDC>(wParam));
+            return 0;
         case WM_SETTEXT: {
             LRESULT result = CustomWindow::HandleMessage(msg, wParam, lParam);
             FitToText();

@@ -17,10 +17,17 @@ const char* const kMessages[kMessageCount] = {
     "No ha elegido ninguna ruta donde colocar las partes, ¿ desea usar la ruta donde esta el archivo original ?",
 };
 
+// The main window's refusals, numbers 10 and up.
+const char* const kRefusals[] = {
+    "El tamaño de las partes debe ser de al menos 1 byte",
+    "El tamaño de las partes debe ser menor de 2 GB (2.147.483.648 bytes)",
+    "El archivo es demasiado grande: sólo se pueden partir archivos de menos de 2 GB (2.147.483.648 bytes)",
+};
+
 } // namespace
 
 const char* MessageText(int number) {
-    return kMessages[number - 1];
+    return number <= kMessageCount ? kMessages[number - 1] : kRefusals[number - kMessageCount - 1];
 }
 
 const std::string& BoxCaption() {

@@ -11,6 +11,11 @@ constexpr int kFlagsInformation = 64;         // MB_OK | MB_ICONINFORMATION
 
 constexpr int kMessageCount = 9;
 
+// Refusals of the main window, numbered after the table's nine: sizes the 32-bit worker cannot handle.
+constexpr int kMessagePartSizeTooSmall = 10; // the part size rounds to less than one byte
+constexpr int kMessagePartSizeTooLarge = 11; // the part size rounds to 2 GiB or more
+constexpr int kMessageFileTooLarge = 12;     // the picked file holds 2 GiB or more
+
 // Text of message number 1 to 9, in the ANSI code page. Fixed for the life of the program.
 const char* MessageText(int number);
 

@@ -1,0 +1,110 @@
+// The batch list: adding, removing and clearing entries, the status texts, the commands' enabling rules and
+// the split command.
+#include "splitter/Main/Main.h"
+
+#include "splitter/Main/Messages.h"
+#include "splitter/Thread/PartTable.h"
+#include "winui/Text.h"
+
+#include <cstdint>
+
+namespace {
+
+// A message of the table with its "%d" replaced by the digits of value.
+std::string WithNumber(int number, long long value) {
+    std::string text = MessageText(number);
+    size_t at = text.find("%d");
+    if (at != std::string::npos)
+        text.replace(at, 2, std::to_string(value));
+    return text;
+}
+
+} // namespace
+
+// The Add command: the picked file and the part size become a new entry at the end of the list.
+void TMainForm::AddBtnClick() {
+    double partSize = 0;
+    if (!ReadPartSize(partSize))
+        return;
+    if (!FileEdtNamesFile())
+        return;
+    // The part count comes from the size as its text carries it to the worker, so both agree.
+    std::string partSizeText = winui::FormatGeneral(partSize);
+    double carried = partSize;
+    winui::TextToFloat(partSizeText, carried);
+    int partCount = PartCount(static_cast<int64_t>(FOriginalSize), WholeBytePartSize(carried));
+
+    int row = ArchivosList.AddRow(FileEdt.Text());
+    if (row < 0)
+        return;
+    ArchivosList.SetSubItem(row, 0, partSizeText);
+    ArchivosList.SetSubItem(row, 1, winui::FormatGeneral(FOriginalSize));
+    ArchivosList.SetSubItem(row, 2, std::to_string(partCount));
+    ArchivosList.SetImageIndex(row, 0);
+    ArchivosList.SetStateIndex(row, 0);
+    PutValues();
+
+    FileEdt.SetText("");
+    ComboBox1.SetItemIndex(-1);
+    ComboBox1.SetText("");
+    OriginalFileSizeLbl.SetCaption("...");
+    for (winui::Window* command :
+         std::initializer_list<winui::Window*>{&AddBtn, &ComboBox1, &RadioButton1, &RadioButton2, &RadioButton3})
+        command->SetEnabled(false);
+}
+
+// Both status texts from the list: the number of entries and the parts they will give.
+void TMainForm::PutValues() {
+    long long parts = 0;
+    int rows = ArchivosList.RowCount();
+    for (int row = 0; row < rows; ++row)
+        parts += std::atoll(ArchivosList.SubItem(row, 2).c_str());
+    StatusBar1.SetPanelText(0, WithNumber(5, rows));
+    StatusBar1.SetPanelText(1, WithNumber(6, parts));
+}
+
+// A row was appended; its texts are not set yet.
+void TMainForm::ArchivosListInsert(int) {
+    bool any = ArchivosList.RowCount() > 0;
+    SplitBtn.SetEnabled(any);
+    ClearListBtn.SetEnabled(any);
+}
+
+// A row is about to leave the list; Count still includes it.
+void TMainForm::ArchivosListDeletion(int, int Count) {
+    bool othersRemain = Count > 1;
+    for (winui::Window* command : std::initializer_list<winui::Window*>{&SplitBtn, &ClearListBtn, &RadioButton1,
+                                                                        &RadioButton2, &RadioButton3, &ComboBox1})
+        command->SetEnabled(othersRemain);
+    AddBtn.SetEnabled(FileEdtNamesFile());
+}
+
+// "Quitar de la lista": removes the selected entry.
+void TMainForm::miDeleteClick() {
+    int row = ArchivosList.SelectedIndex();
+    if (row < 0)
+        return;
+    ArchivosList.DeleteRow(row);
+    PutValues();
+}
+
+// A key in the list: Delete, with or without Shift or Ctrl, removes the selected entry.
+void TMainForm::ArchivosListKeyDown(WORD Key) {
+    if (Key != VK_DELETE || ArchivosList.SelectedIndex() < 0)
+        return;
+    miDeleteClick();
+    PutValues();
+}
+
+// "&Limpiar": removes every entry, the last first.
+void TMainForm::ClearListBtnClick() {
+    for (int row = ArchivosList.RowCount() - 1; row >= 0; --row)
+        ArchivosList.DeleteRow(row);
+    PutValues();
+}
+
+// "&Partir": the progress dialog runs the split of the whole list and returns when it has ended.
+void TMainForm::SplitBtnClick() {
+    if (ArchivosList.RowCount() > 0 && FShowPartirFrm)
+        FShowPartirFrm();
+}

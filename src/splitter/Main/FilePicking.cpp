@@ -1,0 +1,50 @@
+// Picking the file to split: the file-open dialog, the read-only question and the file's size.
+#include "splitter/Main/Main.h"
+
+#include "splitter/Main/Messages.h"
+#include "splitter/Thread/FileHandle.h"
+#include "splitter/Thread/PartTable.h"
+
+bool TMainForm::FileEdtNamesFile() const {
+    std::string path = FileEdt.Text();
+    if (path.empty())
+        return false;
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The file box's text changed: a box naming a file lets the size be stated and the file be added.
+void TMainForm::FileEdtChange() {
+    if (!FileEdtNamesFile())
+        return;
+    ComboBox1.SetEnabled(true);
+    AddBtn.SetEnabled(true);
+}
+
+// The picking button, or Enter while the file box names no file.
+void TMainForm::FindFileBtnClick() {
+    if (!OpenDialog1.Execute(hwnd_))
+        return;
+    std::string path = OpenDialog1.FileName;
+    // No other opener while the size is read, so the size shown is the size of a file nobody is writing.
+    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER size{};
+    if (!file.IsOpen() || !GetFileSizeEx(file.get(), &size)) {
+        ShowMessageNo(7, kFlagsExclamation);
+        return;
+    }
+    // The worker counts bytes in 32 bits: larger files are refused before anything changes.
+    if (size.QuadPart > kMaxWholePartSize) {
+        ShowMessageNo(kMessageFileTooLarge, kFlagsExclamation);
+        return;
+    }
+    if (GetFileAttributesA(path.c_str()) == FILE_ATTRIBUTE_READONLY && ShowMessageNo(2, kFlagsYesNoQuestion) == IDYES)
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    FileEdt.SetText(path);
+    FOriginalSize = static_cast<double>(size.QuadPart);
+    OriginalFileSizeLbl.SetCaption(Convert());
+    RadioButton1.SetEnabled(FOriginalSize > 0);
+    RadioButton2.SetEnabled(FOriginalSize >= 1024);
+    RadioButton3.SetEnabled(FOriginalSize >= 1048576);
+}

@@ -1,0 +1,294 @@
+// The main window's shell: its controls, pages, links and closing.
+#include "splitter/Main/Main.h"
+
+#include "maker.h"
+#include "splitter/Main/MainTexts.h"
+#include "splitter/Main/Messages.h"
+#include "winui/Hint.h"
+
+#include <shellapi.h>
+
+namespace {
+
+using C = MainControl;
+
+const COLORREF kLinkBlue = RGB(0, 0, 255);
+const COLORREF kLinkPurple = RGB(128, 0, 128);
+
+std::string MakerTag() {
+    return std::string("[ ") + maker::kLabel + " ]";
+}
+
+// Resource names of the pictures.
+const char kEarthPicture[] = "MAIN_EARTH";
+const char kOpenPicture[] = "MAIN_OPEN";
+const char kAddPicture[] = "MAIN_ADD";
+const char kClearPicture[] = "MAIN_CLEAR";
+const char kClosePicture[] = "MAIN_CLOSE";
+const char kListPictures[] = "MAIN_LIST_IMAGES";
+
+} // namespace
+
+TMainForm::TMainForm() {
+    std::string caption = std::string(maker::kProduct) + std::string(78, ' ') + MakerTag();
+    CreateForm("Fragmo.TMainForm", caption, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0,
+               kMainClientWidth, kMainClientHeight);
+    if (HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1))) {
+        SendMessageA(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+        SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    }
+    CreateControls();
+    WireEvents();
+    CenterOnScreen();
+}
+
+HWND TMainForm::ParentOf(MainControl control) {
+    switch (MainLayout(control).parent) {
+        case C::Paginas:
+            return Paginas.hwnd();
+        case C::Panel4:
+            return Panel4.hwnd();
+        case C::Panel5:
+            return Panel5.hwnd();
+        case C::Panel6:
+            return Panel6.hwnd();
+        case C::GroupBox1:
+            return GroupBox1.hwnd();
+        case C::GroupBox2:
+            return GroupBox2.hwnd();
+        default:
+            return hwnd_;
+    }
+}
+
+void TMainForm::CreateControls() {
+    // Creates a control at its row of the layout; the creation order is the Tab order and, where controls
+    // overlap, the first created lies on top.
+    auto at = [this](MainControl control, auto& window, auto&&... settings) {
+        const MainLayoutRow& row = MainLayout(control);
+        return window.Create(ParentOf(control), row.left, row.top, row.width, row.height, settings...);
+    };
+    auto text = [](MainControl control) {
+        return std::string(MainLayout(control).text ? MainLayout(control).text : "");
+    };
+    auto hint = [](MainControl control) {
+        return std::string(MainLayout(control).hint ? MainLayout(control).hint : "");
+    };
+
+    at(C::Paginas, Paginas);
+    Paginas.SetTabs({"Programa", "Ayuda", "Historia"});
+    at(C::Panel4, Panel4, true);
+    at(C::Panel5, Panel5, false);
+    at(C::Panel6, Panel6, false);
+    for (winui::Panel* page : {&Panel4, &Panel5, &Panel6})
+        page->SetColor(COLOR_3DLIGHT);
+
+    // The "Programa" page, in Tab order first.
+    at(C::FileEdt, FileEdt, true);
+    at(C::FindFileBtn, FindFileBtn, text(C::FindFileBtn));
+    FindFileBtn.LoadGlyph(kOpenPicture);
+    FindFileBtn.SetHint(hint(C::FindFileBtn));
+    at(C::AddBtn, AddBtn, text(C::AddBtn));
+    AddBtn.LoadGlyph(kAddPicture);
+    AddBtn.SetHint(hint(C::AddBtn));
+    at(C::ClearListBtn, ClearListBtn, text(C::ClearListBtn));
+    ClearListBtn.LoadGlyph(kClearPicture);
+    ClearListBtn.SetHint(hint(C::ClearListBtn));
+    at(C::SplitBtn, SplitBtn, text(C::SplitBtn));
+    SplitBtn.SetHint(hint(C::SplitBtn));
+
+    at(C::ArchivosList, ArchivosList);
+    HWND list = ArchivosList.hwnd();
+    SetWindowLongPtrA(list, GWL_STYLE,
+                      GetWindowLongPtrA(list, GWL_STYLE) | WS_TABSTOP | LVS_SINGLESEL | LVS_SHOWSELALWAYS);
+    ListView_SetExtendedListViewStyle(list, LVS_EX_FLATSB);
+    ArchivosList.AddColumn("Archivo a Partir", 250, winui::ListView::Align::Left);
+    ArchivosList.AddColumn("Tamaño de las partes", 130, winui::ListView::Align::Center);
+    ArchivosList.AddColumn("Tamaño total", 100, winui::ListView::Align::Center);
+    ArchivosList.AddColumn("Nº de Partes a Generar", 130, winui::ListView::Align::Center);
+    ImageList1.AddResource(kListPictures, winui::kTransparentColour);
+    ArchivosList.SetSmallImages(ImageList1.Handle());
+    PopupMenu1.SetImages(&ImageList1);
+    PopupMenu1.AddItem("Quitar de la lista", 1, [this] { miDeleteClick(); });
+
+    at(C::GroupBox1, GroupBox1, text(C::GroupBox1));
+    at(C::ComboBox1, ComboBox1);
+    ComboBox1.SetItems({"1,44 Mg (Floppy Disk)", "650 Mg (Cd-Rom)"});
+    at(C::RadioButton1, RadioButton1, text(C::RadioButton1));
+    at(C::RadioButton2, RadioButton2, text(C::RadioButton2));
+    at(C::RadioButton3, RadioButton3, text(C::RadioButton3));
+    RadioButton1.Tag = 0;
+    RadioButton2.Tag = 1;
+    RadioButton3.Tag = 2;
+    RadioButton1.SetChecked(true);
+    at(C::GroupBox2, GroupBox2, text(C::GroupBox2));
+    at(C::OriginalFileSizeLbl, OriginalFileSizeLbl, text(C::OriginalFileSizeLbl));
+    for (winui::GroupBox* group : {&GroupBox1, &GroupBox2})
+        group->SetColor(COLOR_3DLIGHT);
+    at(C::CloseBtn, CloseBtn, text(C::CloseBtn));
+    CloseBtn.LoadGlyph(kClosePicture, 2);
+
+    // Banner: the black text is a child of the white one, which shows through it one pixel right and down.
+    std::string banner = std::string(maker::kProduct) + "  " + MakerTag();
+    at(C::GDSLabel2, GDSLabel2, banner);
+    const MainLayoutRow& shadow = MainLayout(C::GDSLabel2);
+    const MainLayoutRow& front = MainLayout(C::GDSLabel);
+    GDSLabel.Create(GDSLabel2.hwnd(), front.left - shadow.left, front.top - shadow.top, front.width, front.height,
+                    banner);
+    for (winui::Label* label : {&GDSLabel2, &GDSLabel})
+        label->SetFont("Arial", 20, winui::kFontBold | winui::kFontItalic);
+    GDSLabel2.SetTextColour(RGB(255, 255, 255));
+    GDSLabel.SetTextColour(RGB(0, 0, 0));
+    GDSLabel.SetTransparent(true);
+
+    at(C::GDSStdImage, GDSStdImage);
+    GDSStdImage.LoadBitmapResource(kEarthPicture);
+    at(C::ImageBevel, ImageBevel);
+    at(C::Label24, Label24, text(C::Label24));
+    Label24.SetTransparent(true);
+    Label24.SetAutoSize(true);
+    OriginalFileSizeLbl.SetAutoSize(true);
+    at(C::Bevel1, Bevel1, winui::Bevel::Shape::TopLine, winui::Bevel::Style::Raised);
+    at(C::Bevel2, Bevel2, winui::Bevel::Shape::BottomLine, winui::Bevel::Style::Raised);
+
+    // The "Ayuda" and "Historia" pages.
+    at(C::Memo3, Memo3, true);
+    Memo3.SetColors(COLOR_INFOBK, COLOR_INFOTEXT);
+    Memo3.SetLines(HelpText());
+    at(C::Memo4, Memo4, false);
+    Memo4.SetColors(COLOR_INFOBK, COLOR_INFOTEXT);
+    Memo4.SetLines(HistoryText());
+    winui::Hint::Instance().Set(Memo4.hwnd(), hint(C::Memo4));
+
+    // The links and the status bar, on the window itself.
+    at(C::MailLbl, MailLbl, text(C::MailLbl));
+    at(C::WebLbl, WebLbl, text(C::WebLbl));
+    for (winui::Label* link : {&MailLbl, &WebLbl}) {
+        link->SetAutoSize(true);
+        link->SetHandCursor(true);
+        link->SetTransparent(true);
+    }
+    winui::Hint::Instance().Set(WebLbl.hwnd(), hint(C::WebLbl));
+    at(C::StatusBar1, StatusBar1);
+    StatusBar1.SetPanels({{250, winui::StatusBar::Align::Left},
+                          {180, winui::StatusBar::Align::Left},
+                          {50, winui::StatusBar::Align::Center}});
+
+    SetFont("MS Sans Serif", 8);
+    for (winui::Label* link : {&MailLbl, &WebLbl})
+        SetLinkPlain(*link);
+    StatusBar1.SetPanelText(0, "Archivos a partir \"0\".");
+    StatusBar1.SetPanelText(1, "Se haran un total de: \"0\" partes.");
+    StatusBar1.SetPanelText(2, "");
+
+    // Nothing is picked yet: only the file box, the picking and closing commands and the list take input.
+    for (winui::Window* command : std::initializer_list<winui::Window*>{&AddBtn, &ClearListBtn, &SplitBtn, &ComboBox1,
+                                                                        &RadioButton1, &RadioButton2, &RadioButton3})
+        command->SetEnabled(false);
+}
+
+void TMainForm::WireEvents() {
+    OnShow = [this] { FormShow(); };
+    Paginas.OnTabChanged = [this] { PaginasTabChanged(); };
+    for (winui::Container* area : std::initializer_list<winui::Container*>{&Paginas, &Panel4, &Panel5, &Panel6})
+        area->OnMouseMove = [this](int, int) { Panel4MouseMove(); };
+    Panel4.OnContextMenu = [this](HWND child, int x, int y) {
+        if (child != ArchivosList.hwnd())
+            return;
+        if (x == -1 && y == -1) {
+            // From the keyboard: under the list's top left corner.
+            RECT rect;
+            GetWindowRect(ArchivosList.hwnd(), &rect);
+            x = rect.left + 8;
+            y = rect.top + 24;
+        }
+        PopupMenu1.Popup(hwnd_, x, y);
+    };
+    FileEdt.OnChange = [this] { FileEdtChange(); };
+    FileEdt.OnKeyPress = [this](char& key) { FileEdtKeyPress(key); };
+    FindFileBtn.OnClick = [this] { FindFileBtnClick(); };
+    ComboBox1.OnClick = [this] { ComboBox1Click(); };
+    ComboBox1.OnKeyPress = [this](char& key) { FileEdtKeyPress(key); };
+    for (winui::RadioButton* unit : {&RadioButton1, &RadioButton2, &RadioButton3})
+        unit->OnClick = [this](winui::RadioButton& sender) { RadioButton1Click(sender); };
+    AddBtn.OnClick = [this] { AddBtnClick(); };
+    ClearListBtn.OnClick = [this] { ClearListBtnClick(); };
+    SplitBtn.OnClick = [this] { SplitBtnClick(); };
+    CloseBtn.OnClick = [this] { CloseBtnClick(); };
+    ArchivosList.OnInsert = [this](int item) { ArchivosListInsert(item); };
+    ArchivosList.OnDeletion = [this](int item, int count) { ArchivosListDeletion(item, count); };
+    ArchivosList.OnKeyDown = [this](WORD key) { ArchivosListKeyDown(key); };
+    MailLbl.OnClick = [this] { Label9Click(); };
+    WebLbl.OnClick = [this] { Label11Click(); };
+    MailLbl.OnMouseMove = [this](int, int) { MailLblMouseMove(MailLbl); };
+    WebLbl.OnMouseMove = [this](int, int) { MailLblMouseMove(WebLbl); };
+}
+
+// The window is shown for the first time: the file-open dialog starts in the program's own folder.
+void TMainForm::FormShow() {
+    char path[MAX_PATH] = {};
+    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path, length);
+    size_t slash = folder.find_last_of("\\/");
+    OpenDialog1.InitialDir = slash == std::string::npos ? std::string() : folder.substr(0, slash);
+}
+
+// The active tab changed: show its page alone.
+void TMainForm::PaginasTabChanged() {
+    int tab = Paginas.ActiveTab();
+    Panel4.SetVisible(tab == 0);
+    Panel5.SetVisible(tab == 1);
+    Panel6.SetVisible(tab == 2);
+}
+
+// The mail link was clicked: a new message to the maker in the system's mail program.
+void TMainForm::Label9Click() {
+    std::string link = std::string("mailto:") + maker::kMail + "?subject=Fragmo_XL";
+    ShellExecuteA(hwnd_, "Open", link.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+// The web link was clicked: the maker's page in the system's browser.
+void TMainForm::Label11Click() {
+    ShellExecuteA(hwnd_, "Open", maker::kWebPage, nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+// The pointer moved over a link.
+void TMainForm::MailLblMouseMove(winui::Label& Sender) {
+    HighlightLink(Sender);
+}
+
+void TMainForm::HighlightLink(winui::Label& Link) {
+    if (Link.TextColour() == kLinkPurple)
+        return;
+    Link.SetTextColour(kLinkPurple);
+    Link.SetFont("MS Sans Serif", 8, winui::kFontUnderline);
+}
+
+void TMainForm::SetLinkPlain(winui::Label& link) {
+    link.SetTextColour(kLinkBlue);
+    link.SetFont("MS Sans Serif", 8);
+}
+
+// The pointer moved over the window's free area, the tab strip or a page: both links plain again.
+void TMainForm::Panel4MouseMove() {
+    for (winui::Label* link : {&MailLbl, &WebLbl})
+        if (link->TextColour() != kLinkBlue)
+            SetLinkPlain(*link);
+}
+
+void TMainForm::CloseBtnClick() {
+    Close();
+}
+
+bool TMainForm::PreTranslateMessage(MSG& msg) {
+    bool enter = (msg.message == WM_KEYDOWN || msg.message == WM_CHAR) && msg.wParam == VK_RETURN;
+    if (enter && (msg.hwnd == FileEdt.hwnd() || msg.hwnd == ComboBox1.EditHandle()))
+        return false;
+    return Form::PreTranslateMessage(msg);
+}
+
+LRESULT TMainForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_MOUSEMOVE)
+        Panel4MouseMove();
+    return Form::HandleMessage(msg, wParam, lParam);
+}

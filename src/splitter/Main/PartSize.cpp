@@ -1,0 +1,91 @@
+// Part-size entry: the unit buttons, the size label, the presets, the key filter and reading the size.
+#include "splitter/Main/Main.h"
+
+#include "splitter/Main/Messages.h"
+#include "splitter/Thread/PartTable.h"
+#include "winui/Text.h"
+
+namespace {
+
+constexpr double kKb = 1024.0;
+constexpr double kMg = 1048576.0;
+// The presets of ComboBox1, in bytes, by item index.
+constexpr double kFloppyPreset = 1.44 * kMg;
+constexpr double kCdPreset = 650 * kMg;
+
+} // namespace
+
+// A unit button was clicked (or Convert changes the unit by itself).
+void TMainForm::RadioButton1Click(winui::RadioButton& Sender) {
+    FSizeUnit = Sender.Tag;
+    Sender.SetChecked(true);
+    OriginalFileSizeLbl.SetCaption(Convert());
+}
+
+// The picked file's size in the current unit; a unit too large for a small file gives way first.
+std::string TMainForm::Convert() {
+    if (FSizeUnit != 0 && FOriginalSize < kKb)
+        RadioButton1Click(RadioButton1);
+    else if (FSizeUnit == 2 && FOriginalSize > kKb && FOriginalSize < kMg)
+        RadioButton1Click(RadioButton2);
+    switch (FSizeUnit) {
+        case 1:
+            return winui::FormatGrouped2(FOriginalSize / kKb) + " Kb";
+        case 2:
+            return winui::FormatGrouped2(FOriginalSize / kMg) + " Mg";
+        default:
+            return winui::FormatGrouped2(FOriginalSize) + " bytes";
+    }
+}
+
+// A preset was chosen from the list: a preset larger than the picked file is dropped.
+void TMainForm::ComboBox1Click() {
+    int index = ComboBox1.ItemIndex();
+    if ((index == 0 && kFloppyPreset > FOriginalSize) || (index == 1 && FOriginalSize < kCdPreset))
+        ComboBox1.SetItemIndex(-1);
+}
+
+// Key filter of the file box and the size box: Enter adds (or picks a file), digits, the comma and
+// Backspace pass, everything else is discarded.
+void TMainForm::FileEdtKeyPress(char& Key) {
+    if (Key == '\r') {
+        if (FileEdtNamesFile())
+            AddBtnClick();
+        else
+            FindFileBtnClick();
+        return;
+    }
+    if (Key == '\b' || Key == ',' || (Key >= '0' && Key <= '9'))
+        return;
+    Key = 0;
+}
+
+bool TMainForm::ReadPartSize(double& bytes) {
+    switch (ComboBox1.ItemIndex()) {
+        case 0:
+            bytes = kFloppyPreset;
+            break;
+        case 1:
+            bytes = kCdPreset;
+            break;
+        default: {
+            double typed = 0;
+            if (!winui::TextToFloat(ComboBox1.Text(), typed)) {
+                ShowMessageNo(8, kFlagsInformation);
+                return false;
+            }
+            bytes = typed * (FSizeUnit == 1 ? kKb : FSizeUnit == 2 ? kMg : 1.0);
+            break;
+        }
+    }
+    // The worker cuts whole bytes and counts them in 32 bits: the size as the list's text carries it, rounded,
+    // must lie in 1 .. 2 GiB - 1.
+    double carried = bytes;
+    winui::TextToFloat(winui::FormatGeneral(bytes), carried);
+    if (WholeBytePartSize(carried) == 0) {
+        bool tooSmall = !(winui::RoundHalfEven(carried) >= 1);
+        ShowMessageNo(tooSmall ? kMessagePartSizeTooSmall : kMessagePartSizeTooLarge, kFlagsInformation);
+        return false;
+    }
+    return true;
+}
