@@ -21,6 +21,10 @@ struct JoinOutcome {
     unsigned long error; // the system's error code, 0 when the fault is the engine's own finding
 };
 
+// The size of the one copy buffer, whatever the part size: memory stays small and a 32-bit process
+// never runs out of address space; 1 MiB moves a lot per call yet stays near the processor caches.
+constexpr unsigned kJoinBufferSize = 1u << 20;
+
 // Joins the parts named fileName.0 .. fileName.<count-1> into the new file fileName, copying through buffer.
 // Every part is checked before anything is created; on a failure after creation the incomplete file is removed.
 // A stored count of 0 or less makes an empty file.

@@ -8,8 +8,6 @@ const char kMakerCaption[] = "Taller Fragmo";
 
 namespace {
 
-// One fixed buffer whatever the part size, so memory stays small and a 32-bit process never runs out of room.
-constexpr unsigned kCopyBufferSize = 2u << 20;
 // The first line, a second line that names the part or file and the reason, and the system's own wording.
 constexpr unsigned kMessageCapacity = 1536;
 constexpr unsigned kNameCapacity = 530;
@@ -85,13 +83,13 @@ void RestoreParts() {
     const char* fileName = PatchedName();
     int storedCount = PatchedPartCount();
     JoinOutcome outcome;
-    void* buffer = VirtualAlloc(nullptr, kCopyBufferSize, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    void* buffer = VirtualAlloc(nullptr, kJoinBufferSize, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
     if (buffer == nullptr) {
         outcome.fault = JoinFault::TargetUncreated;
         outcome.part = 0;
         outcome.error = GetLastError();
     } else {
-        outcome = JoinParts(fileName, storedCount, buffer, kCopyBufferSize);
+        outcome = JoinParts(fileName, storedCount, buffer, kJoinBufferSize);
         VirtualFree(buffer, 0, MEM_RELEASE);
     }
 

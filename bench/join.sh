@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Join benchmark: the 64-bit restorer's engine against cat, rejoining the parts of a 1 GiB file on tmpfs.
+# Run by hand (not a test); prints wall times, ratios to cat and peak memory.
+#   bench/join.sh [runs]    (default 3 runs per measurement, the median is reported)
+# Targets: at most 1.15 x cat with 2 parts, 1.8 x cat with about 700 parts, peak memory under 32 MiB.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+runs=${1:-3}
+work=/dev/shm/fragmo-join-bench.$$
+name=datos.bin
+size=$((1024 * 1024 * 1024))
+
+source "$root/scripts/lib/wine.sh"
+cleanup() {
+    rm -rf "$work"
+    wine_cleanup
+}
+trap cleanup EXIT
+wine_lock
+wine_prefix
+wine_server
+
+# The driver is built from the restorer's own engine sources, with the restorer's buffer size.
+mkdir -p "$work"
+driver="$work/join_driver.exe"
+x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -static -DWIN32_LEAN_AND_MEAN -DNOMINMAX -o "$driver" \
+    "$root/bench/join_driver.cpp" "$root/src/restorer/join.cpp" "$root/src/restorer/part_set.cpp" \
+    "$root/src/restorer/text.cpp" -lpsapi
+
+echo "making a 1 GiB file in $work"
+head -c "$size" /dev/urandom >"$work/$name"
+
+# Cuts the file into parts of $1 bytes named name.0, name.1, ... in folder $2; prints the count.
+cut_parts() {
+    local part_size=$1 folder=$2
+    mkdir -p "$folder"
+    split -b "$part_size" -d -a 4 "$work/$name" "$folder/$name.x"
+    local count=0 f
+    for f in $(ls "$folder" | grep "^$name\.x" | sort); do
+        mv "$folder/$f" "$folder/$name.$count"
+        count=$((count + 1))
+    done
+    echo "$count"
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { print a / b }'; }
+median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
+
+# Prints "<wall seconds> <max rss KiB>" of one command run in folder $1.
+timed() {
+    local folder=$1
+    shift
+    (cd "$folder" && /usr/bin/time -f "%e %M" -o "$work/time.out" "$@" >"$work/cmd.out")
+    cat "$work/time.out"
+}
+
+measure() {
+    local label=$1 part_size=$2
+    local folder="$work/$label"
+    local count
+    count=$(cut_parts "$part_size" "$folder")
+    local parts=()
+    for ((i = 0; i < count; i++)); do parts+=("$name.$i"); done
+    local cat_times=() engine_times=() wine_times=() peaks=() rss=()
+    for ((r = 0; r < runs; r++)); do
+        rm -f "$folder/$name"
+        read -r t _ < <(timed "$folder" sh -c 'cat "$@" > '"$name" sh "${parts[@]}")
+        cat_times+=("$t")
+        cmp -s "$folder/$name" "$work/$name" || { echo "cat made a different file" >&2; exit 1; }
+        rm -f "$folder/$name"
+        read -r t m < <(timed "$folder" "$WINE64" "$driver" "$name" "$count")
+        wine_times+=("$t")
+        rss+=("$m")
+        engine_times+=("$(sed -n 's/.*engine_seconds=\([0-9.]*\).*/\1/p' "$work/cmd.out")")
+        peaks+=("$(sed -n 's/.*peak_working_set_kib=\([0-9]*\).*/\1/p' "$work/cmd.out")")
+        cmp -s "$folder/$name" "$work/$name" || { echo "the engine made a different file" >&2; exit 1; }
+    done
+    local cat_t engine_t wine_t peak max_rss
+    cat_t=$(printf '%s\n' "${cat_times[@]}" | median)
+    engine_t=$(printf '%s\n' "${engine_times[@]}" | median)
+    wine_t=$(printf '%s\n' "${wine_times[@]}" | median)
+    peak=$(printf '%s\n' "${peaks[@]}" | sort -n | tail -1)
+    max_rss=$(printf '%s\n' "${rss[@]}" | sort -n | tail -1)
+    local cat_best engine_best
+    cat_best=$(printf '%s\n' "${cat_times[@]}" | sort -n | head -1)
+    engine_best=$(printf '%s\n' "${engine_times[@]}" | sort -n | head -1)
+    printf '%-10s best of %d: cat=%6.3fs engine=%6.3fs (%.2fx cat)\n' "$label" "$runs" "$cat_best" "$engine_best" \
+        "$(ratio "$engine_best" "$cat_best")"
+    printf '%-10s parts=%-4d cat=%6.3fs  engine=%6.3fs (%.2fx cat)  whole wine process=%6.3fs (%.2fx cat)\n' \
+        "$label" "$count" "$cat_t" "$engine_t" "$(ratio "$engine_t" "$cat_t")" "$wine_t" \
+        "$(ratio "$wine_t" "$cat_t")"
+    printf '%-10s peak working set of the engine %d KiB (%.1f MiB); max RSS of the wine process %d KiB\n' \
+        "" "$peak" "$(ratio "$peak" 1024)" "$max_rss"
+    rm -rf "$folder"
+}
+
+echo "runs per measurement: $runs (median)"
+measure two $((size / 2))
+measure about700 $(((size + 699) / 700))
