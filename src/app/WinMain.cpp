@@ -1,7 +1,25 @@
-// Start-up of Fragmo XL.
+// Start-up of Fragmo XL: the application object, the main window, the progress dialog, the message loop.
+#include "maker.h"
+#include "splitter/Main/Main.h"
+#include "splitter/Partir/Partir.h"
+#include "winui/Application.h"
+
 #include <windows.h>
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    MessageBoxA(nullptr, "Fragmo XL", "Fragmo XL", MB_OK);
-    return 0;
+    try {
+        winui::Application& application = winui::Application::Instance();
+        application.Initialize();
+        application.SetTitle(maker::kProduct);
+        // The first window created is the application's main window; closing it ends the program.
+        TMainForm MainForm;
+        TPartirFrm PartirFrm(MainForm, MainForm.ArchivosList, [&MainForm](int panel, const std::string& text) {
+            MainForm.StatusBar1.SetPanelText(panel, text);
+        });
+        MainForm.SetPartirFrm([&PartirFrm] { PartirFrm.ShowModal(); });
+        return application.Run(MainForm);
+    } catch (...) {
+        // Nothing may leave the program's entry; a failure to start ends it with a code.
+        return 1;
+    }
 }
