@@ -8,4 +8,7 @@ inline constexpr char kMail[] = "fragmo@nubenorte.example";
 inline constexpr char kWebPage[] = "https://nubenorte.example/fragmo/";
 inline constexpr char kProduct[] = "Fragmo XL";
 inline constexpr char kVersion[] = "3.0";
+inline constexpr char kGroup[] = "Grupo Nube Norte";
+inline constexpr char kGroupPage[] = "https://nubenorte.example/";
+inline constexpr char kChannel[] = "#nubenorte";
 } // namespace maker

@@ -1,10 +1,9 @@
 #include "restore.h"
 #include <windows.h>
+#include "../maker.h"
 #include "join.h"
 #include "patch_image.h"
 #include "text.h"
-
-const char kMakerCaption[] = "Taller Fragmo";
 
 namespace {
 
@@ -100,5 +99,5 @@ void RestoreParts() {
         message.Add(kFailedText).Add("\n");
         DescribeFailure(message, outcome, fileName, storedCount);
     }
-    MessageBoxA(nullptr, message.Text(), kMakerCaption, MB_OK);
+    MessageBoxA(nullptr, message.Text(), maker::kLabel, MB_OK);
 }

@@ -3,6 +3,3 @@
 
 // Shows exactly one message box, with no owner window: the completion or the failure message.
 void RestoreParts();
-
-// The caption of the restorer's message boxes, naming the maker.
-extern const char kMakerCaption[];

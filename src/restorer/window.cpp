@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <shellapi.h>
+#include "../maker.h"
 #include "buttons.h"
 #include "patch_image.h"
 #include "restore.h"
@@ -14,14 +15,15 @@ constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
 const char kClassName[] = "Buttons";
-const char kMakerPage[] = "https://fragmo.example.org/";
 const char* const kCaptions[kButtonCount] = {"Restaurar", "Acerca de...", "Salir"};
-const char kAboutText[] = "Fragmo XL 1.0 - Restaurador\n"
-                          "Une las partes de un archivo partido con Fragmo XL.\n\n"
-                          "Hecho por Taller Fragmo (taller@fragmo.example.org)\n"
-                          "Grupo Fragmo - canal #fragmo\n"
-                          "Web del grupo: https://grupo.fragmo.example.org/\n"
-                          "Web del autor: https://fragmo.example.org/";
+const char kAboutFormat[] = "%s %s - Restaurador\n"
+                            "Une las partes de un archivo partido con %s.\n\n"
+                            "Hecho por %s (%s)\n"
+                            "%s - canal %s\n"
+                            "Web del grupo: %s\n"
+                            "Web del autor: %s";
+// Filled once at start-up from the maker's details; wsprintfA writes at most 1024 bytes.
+char gAboutText[1024];
 
 // Process-wide values, set once and held until the process ends.
 HINSTANCE gInstance;
@@ -94,13 +96,13 @@ void Carry(HWND window, const Reaction& reaction) {
             RestoreParts();
             break;
         case Action::About:
-            MessageBoxA(window, kAboutText, kMakerCaption, MB_OK);
+            MessageBoxA(window, gAboutText, maker::kLabel, MB_OK);
             break;
         case Action::Close:
             SendMessageA(window, WM_CLOSE, 0, 0);
             break;
         case Action::OpenWebPage:
-            ShellExecuteA(nullptr, "open", kMakerPage, nullptr, nullptr, SW_SHOWMAXIMIZED);
+            ShellExecuteA(nullptr, "open", maker::kWebPage, nullptr, nullptr, SW_SHOWMAXIMIZED);
             break;
         case Action::None:
             break;
@@ -160,6 +162,8 @@ LRESULT CALLBACK RestorerWndProc(HWND window, UINT message, WPARAM wParam, LPARA
 // The program's entry point: no C runtime, no arguments.
 extern "C" void RestorerStart() {
     gInstance = GetModuleHandleA(nullptr);
+    wsprintfA(gAboutText, kAboutFormat, maker::kProduct, maker::kVersion, maker::kProduct, maker::kLabel, maker::kMail,
+              maker::kGroup, maker::kChannel, maker::kGroupPage, maker::kWebPage);
     InitCommonControls();
 
     // Without a small icon of its own the class takes the small version of the icon.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "restorer_driver.h"
+#include "maker.h"
 
 namespace {
 
@@ -142,7 +143,7 @@ TEST_P(RestorerRun, RestoresOrFailsCleanly) {
     Box box = restorer.WaitForBox();
     ASSERT_NE(box.window, nullptr) << "no message box after the click on \"Restaurar\"";
     EXPECT_EQ(GetWindow(box.window, GW_OWNER), nullptr) << "the engine's boxes have no owner";
-    EXPECT_EQ(box.caption, "Taller Fragmo");
+    EXPECT_EQ(box.caption, maker::kLabel);
     if (c.succeeds) {
         EXPECT_EQ(box.text, kDone);
     } else {
