@@ -1,0 +1,163 @@
+// The restorer written beside the parts: the template with exactly its three fields filled in, replaced when
+// one is there already, refused when a text would not fit, and, started in the parts' folder with a real click
+// on "Restaurar", rebuilding the split file byte for byte.
+#include <gtest/gtest.h>
+
+#include "../restorer/restorer_driver.h"
+#include "restorer/patch_block.h"
+#include "split_fixture.h"
+#include "splitter/Thread/RestorerEmission.h"
+
+#include <cstring>
+
+namespace {
+
+using split_test::PartsMatch;
+using split_test::SplitFixture;
+using test_support::Exists;
+using test_support::Pattern;
+using test_support::ReadBytes;
+using test_support::TempDir;
+using test_support::WriteBytes;
+
+// The longest file name whose restorer path in folder stays within the ANSI functions' MAX_PATH.
+std::string LongestName(const TempDir& folder, char letter) {
+    size_t room = MAX_PATH - 1 - folder.folder().size() - std::strlen("Restaurador de .exe");
+    return std::string(room, letter);
+}
+
+std::vector<char> Template() {
+    return ReadBytes(std::string(FRAGMO_DIST_DIR) + "/restorer.exe");
+}
+
+// Checks the patched image against the template: the three fields as written, every other byte unchanged.
+::testing::AssertionResult PatchedAsExpected(const std::vector<char>& patched, const std::string& name, int count) {
+    const std::vector<char> base = Template();
+    if (base.size() < patch_block::kBlockEnd || patched.size() != base.size())
+        return ::testing::AssertionFailure() << "sizes " << patched.size() << " and " << base.size();
+    std::vector<char> expected = base;
+    const std::string title = "Restaurador de " + name;
+    std::memcpy(expected.data() + patch_block::kTitleFieldOffset, title.c_str(), title.size() + 1);
+    std::memcpy(expected.data() + patch_block::kNameFieldOffset, name.c_str(), name.size() + 1);
+    const int32_t n = count;
+    std::memcpy(expected.data() + patch_block::kPartCountOffset, &n, sizeof n);
+    for (size_t i = 0; i < base.size(); ++i)
+        if (patched[i] != expected[i])
+            return ::testing::AssertionFailure() << "byte " << i << " differs";
+    // The placeholder stays behind each zero byte.
+    if (base[patch_block::kTitleFieldOffset + title.size() + 1] != static_cast<char>(patch_block::kTitlePlaceholder) ||
+        base[patch_block::kNameFieldOffset + name.size() + 1] != static_cast<char>(patch_block::kNamePlaceholder))
+        return ::testing::AssertionFailure() << "the template has no placeholder where expected";
+    return ::testing::AssertionSuccess();
+}
+
+TEST(RestorerEmission, OnlyTheThreeFieldsDifferFromTheTemplate) {
+    TempDir out;
+    for (const std::string& name : {std::string("movie.avi"), std::string("año ñandú.bin"), LongestName(out, 'n')}) {
+        ASSERT_FALSE(EmitRestorer(out.folder(), name, 7)) << name;
+        EXPECT_TRUE(PatchedAsExpected(ReadBytes(out / ("Restaurador de " + name + ".exe")), name, 7)) << name;
+    }
+}
+
+TEST(RestorerEmission, AnExistingRestorerIsReplacedAndOneInUseEndsTheRun) {
+    TempDir source, out;
+    auto bytes = Pattern(2500, 41);
+    WriteBytes(source / "a.bin", bytes);
+    const std::string restorer = out / "Restaurador de a.bin.exe";
+    WriteBytes(restorer, Pattern(100000, 42));
+    {
+        SplitFixture fx;
+        fx.AddEntry(source / "a.bin", 1000);
+        fx.prompts.folders = {out.path()};
+        SplitWorkerOptions options = fx.Options();
+        options.emitRestorer = {};
+        ASSERT_TRUE(fx.Run(std::move(options)));
+        EXPECT_EQ(fx.report.end, SplitEnd::Completed);
+        EXPECT_TRUE(PatchedAsExpected(ReadBytes(restorer), "a.bin", 3));
+    }
+    // Held open by another program that shares nothing: the run fails and says where and why.
+    HANDLE held = CreateFileA(restorer.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    SplitFixture fx;
+    fx.AddEntry(source / "a.bin", 500);
+    fx.AddEntry(source / "a.bin", 1000);
+    fx.prompts.folders = {out.path(), out.path()};
+    SplitWorkerOptions options = fx.Options();
+    options.emitRestorer = {};
+    bool ended = fx.Run(std::move(options));
+    CloseHandle(held);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(fx.handlerRuns, 1);
+    EXPECT_EQ(fx.report.end, SplitEnd::Failed);
+    ASSERT_TRUE(fx.report.failure);
+    EXPECT_EQ(fx.report.failure->operation, SplitOperation::EmitRestorer);
+    EXPECT_EQ(fx.report.failure->path, restorer);
+    EXPECT_EQ(fx.report.failure->error, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    EXPECT_EQ(fx.prompts.captions.size(), 1u);
+    EXPECT_TRUE(PartsMatch(out / "a.bin", bytes, 500, 5)) << "the parts written stay";
+    EXPECT_TRUE(PatchedAsExpected(ReadBytes(restorer), "a.bin", 3)) << "the restorer in use is left as it was";
+}
+
+TEST(RestorerEmission, ATextThatWouldOverrunItsFieldIsRefusedBeforeAnythingIsWritten) {
+    TempDir out;
+    const std::string name(513, 'x');
+    std::optional<SplitFailure> failure = EmitRestorer(out.folder(), name, 1);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->operation, SplitOperation::EmitRestorer);
+    EXPECT_EQ(failure->error, static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
+    // The title "Restaurador de " + 498 bytes is the first to pass 512.
+    failure = EmitRestorer(out.folder(), std::string(498, 'y'), 1);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->error, static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((out / "*.exe").c_str(), &found);
+    EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "nothing may be written";
+    if (search != INVALID_HANDLE_VALUE)
+        FindClose(search);
+}
+
+struct EndToEndCase {
+    std::string name;
+    int size;
+    int partSize;
+    int parts;
+};
+
+TEST(RestorerEmission, TheEmittedRestorerRebuildsTheSplitFile) {
+    const EndToEndCase cases[] = {
+        {"vacío.bin", 0, 1000, 0},           {"exacto.dat", 3000, 1000, 3}, {"año ñandú.bin", 999, 1000, 1},
+        {"muchas.partes", 100000, 250, 400}, {"", 5000, 2000, 3}, // the longest name the folders allow
+    };
+    for (EndToEndCase c : cases) {
+        TempDir source, out;
+        if (c.name.empty())
+            c.name = LongestName(source.folder().size() > out.folder().size() ? source : out, 'L');
+        SCOPED_TRACE(c.name.substr(0, 20));
+        auto bytes = Pattern(static_cast<size_t>(c.size), static_cast<unsigned>(c.size + 5));
+        WriteBytes(source / c.name, bytes);
+        SplitFixture fx;
+        fx.AddEntry(source / c.name, c.partSize);
+        fx.prompts.folders = {out.path()};
+        SplitWorkerOptions options = fx.Options();
+        options.emitRestorer = {};
+        ASSERT_TRUE(fx.Run(std::move(options)));
+        ASSERT_EQ(fx.report.end, SplitEnd::Completed);
+        ASSERT_EQ(fx.report.entries.at(0).outcome, EntryOutcome::Split) << fx.report.entries.at(0).error;
+        ASSERT_TRUE(PartsMatch(out / c.name, bytes, c.partSize, c.parts));
+        const std::string exe = out / ("Restaurador de " + c.name + ".exe");
+        ASSERT_TRUE(PatchedAsExpected(ReadBytes(exe), c.name, c.parts));
+
+        restorer_test::RestorerProcess restorer(exe, out.path());
+        ASSERT_NE(restorer.Window(), nullptr) << "the restorer did not start";
+        EXPECT_EQ(restorer_test::WindowText(restorer.Window()), "Restaurador de " + c.name);
+        ASSERT_TRUE(restorer.Click(restorer_test::kRestaurar));
+        restorer_test::Box box = restorer.WaitForBox();
+        ASSERT_NE(box.window, nullptr) << "no box after the click on \"Restaurar\"";
+        EXPECT_EQ(box.text, "Archivo Restaurado");
+        EXPECT_TRUE(restorer.CloseBox(box));
+        ASSERT_TRUE(Exists(out / c.name));
+        EXPECT_TRUE(ReadBytes(out / c.name) == bytes) << "the rebuilt file differs from the original";
+    }
+}
+
+} // namespace
