@@ -119,8 +119,8 @@ bool TThreadFragmo::SplitEntry(int row, EntryReport& entry) {
                 FReport.end = SplitEnd::Cancelled;
                 entry.outcome = EntryOutcome::SkippedNoFolder;
                 return false;
-            default:
-                return Fail(SplitOperation::Prompt, path, GetLastError());
+            default: // the box could not be shown: the UI thread or its window is gone
+                return Fail(SplitOperation::Prompt, path, ERROR_INVALID_WINDOW_HANDLE);
         }
     }
     const std::string destination = WithTrailingBackslash(*folder);
