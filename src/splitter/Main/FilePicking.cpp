@@ -38,7 +38,7 @@ void TMainForm::FindFileBtnClick() {
         ShowMessageNo(kMessageFileTooLarge, kFlagsExclamation);
         return;
     }
-    if (GetFileAttributesA(path.c_str()) == FILE_ATTRIBUTE_READONLY && ShowMessageNo(2, kFlagsYesNoQuestion) == IDYES)
+    if (ReadFileAttributes(path.c_str()) == FILE_ATTRIBUTE_READONLY && ShowMessageNo(2, kFlagsYesNoQuestion) == IDYES)
         SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 
     FileEdt.SetText(path);

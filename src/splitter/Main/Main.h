@@ -83,6 +83,12 @@ public:
     void Panel4MouseMove();
     void CloseBtnClick();
 
+    // How file picking reads a file's attributes. Tests replace it: wine reports every file as archived, so a
+    // file marked read-only alone exists only on Windows.
+    std::function<DWORD(const char* path)> ReadFileAttributes = [](const char* path) {
+        return GetFileAttributesA(path);
+    };
+
     double OriginalSize() const { return FOriginalSize; }
     int SizeUnit() const { return FSizeUnit; }
 

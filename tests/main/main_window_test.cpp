@@ -1,0 +1,486 @@
+// The main window as a user meets it: real files picked through the real file-open dialog, sizes typed as
+// characters, clicks on its buttons, the Delete key and the pop-up menu on the list, and the boxes answered.
+#include <gtest/gtest.h>
+
+#include "main_window_driver.h"
+#include "splitter/Main/Main.h"
+#include "splitter/Main/Messages.h"
+#include "winui/Text.h"
+
+#include <memory>
+
+using main_test::Click;
+using main_test::DialogScript;
+using main_test::MakeFile;
+using main_test::Pump;
+using main_test::Settle;
+using main_test::Type;
+using test_support::TempDir;
+
+namespace {
+
+// A number text written with the locale's decimal separator in place of each point.
+std::string Local(std::string text) {
+    for (char& c : text)
+        if (c == '.')
+            c = winui::DecimalSeparator();
+    return text;
+}
+
+struct Commands {
+    bool add, combo, bytes, kb, mg, clear, split;
+    bool operator==(const Commands&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Commands& c) {
+    return out << "add " << c.add << " combo " << c.combo << " units " << c.bytes << c.kb << c.mg << " clear "
+               << c.clear << " split " << c.split;
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { winui::Application::Instance().Initialize(); }
+
+    void SetUp() override {
+        form = std::make_unique<TMainForm>();
+        form->SetPartirFrm([this] { ++splitDialogs; });
+        form->Show();
+        script = std::make_unique<DialogScript>(GetCurrentThreadId());
+        Settle();
+    }
+    void TearDown() override {
+        for (const std::string& text : script->BoxTexts())
+            EXPECT_NE(text.rfind("unexpected", 0), 0u) << text;
+        script->Stop();
+        form.reset();
+    }
+
+    Commands State() const {
+        return {form->AddBtn.Enabled(),       form->ComboBox1.Enabled(),    form->RadioButton1.Enabled(),
+                form->RadioButton2.Enabled(), form->RadioButton3.Enabled(), form->ClearListBtn.Enabled(),
+                form->SplitBtn.Enabled()};
+    }
+
+    // Picks a file through the open dialog with the picking button; answers boxes that follow with `answers`.
+    void Pick(const std::string& path, std::vector<int> answers = {}) {
+        script->Open(path);
+        for (int answer : answers)
+            script->Box(answer);
+        Click(form->FindFileBtn.hwnd());
+        ASSERT_TRUE(Pump([&] { return script->AllDone(); }));
+        Settle();
+    }
+    void TypeSize(const std::string& text) {
+        form->ComboBox1.SetText("");
+        Type(form->ComboBox1.EditHandle(), text);
+    }
+    void Add(std::vector<int> answers = {}) {
+        for (int answer : answers)
+            script->Box(answer);
+        Click(form->AddBtn.hwnd());
+        ASSERT_TRUE(Pump([&] { return script->AllDone(); }));
+        Settle();
+    }
+    void ChooseUnit(winui::RadioButton& unit) {
+        bool enabled = unit.Enabled();
+        unit.SetEnabled(true);
+        SendMessageA(unit.hwnd(), BM_CLICK, 0, 0);
+        unit.SetEnabled(enabled);
+        Settle();
+    }
+    std::string Panel(int i) const { return form->StatusBar1.PanelText(i); }
+    // Selects a preset as a user does from the list: the selection changes and the box tells its parent.
+    void ChoosePreset(int index) {
+        SendMessageA(form->ComboBox1.hwnd(), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        SendMessageA(GetParent(form->ComboBox1.hwnd()), WM_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(form->ComboBox1.hwnd()));
+        Settle();
+    }
+
+    TempDir dir;
+    std::unique_ptr<TMainForm> form;
+    std::unique_ptr<DialogScript> script;
+    int splitDialogs = 0;
+};
+
+TEST_F(MainWindowTest, StartsWithItsLayoutTextsAndOnlyPickingEnabled) {
+    RECT client;
+    GetClientRect(form->hwnd(), &client);
+    EXPECT_EQ(client.right, 670);
+    EXPECT_EQ(client.bottom, 457);
+    EXPECT_EQ(form->Text().substr(0, 9), "Fragmo XL");
+    EXPECT_EQ(form->Text().substr(9, 79), std::string(78, ' ') + "[");
+    EXPECT_EQ((Commands{false, false, false, false, false, false, false}), State());
+    EXPECT_TRUE(form->RadioButton1.Checked());
+    EXPECT_EQ(form->OriginalFileSizeLbl.Text(), "...");
+    EXPECT_EQ(Panel(0), "Archivos a partir \"0\".");
+    EXPECT_EQ(Panel(1), "Se haran un total de: \"0\" partes.");
+    EXPECT_EQ(Panel(2), "");
+    EXPECT_TRUE(form->Panel4.Visible());
+    EXPECT_FALSE(form->Panel5.Visible());
+    // The pages follow the tabs.
+    for (int tab : {1, 2, 0}) {
+        RECT rect = form->Paginas.TabRect(tab);
+        SendMessageA(form->Paginas.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rect.left + 5, rect.top + 5));
+        EXPECT_EQ(form->Panel4.Visible(), tab == 0);
+        EXPECT_EQ(form->Panel5.Visible(), tab == 1);
+        EXPECT_EQ(form->Panel6.Visible(), tab == 2);
+    }
+    EXPECT_GT(form->Memo3.LineCount(), 20);
+    EXPECT_GT(form->Memo4.LineCount(), 10);
+}
+
+TEST_F(MainWindowTest, EnablingFollowsEveryEventOfTheBatchList) {
+    std::string big = MakeFile(dir, "big.bin", 3 * 1048576);
+    std::string small = MakeFile(dir, "small.bin", 3000);
+
+    script->Cancel();
+    Click(form->FindFileBtn.hwnd());
+    ASSERT_TRUE(Pump([&] { return script->AllDone(); }));
+    EXPECT_EQ((Commands{false, false, false, false, false, false, false}), State()) << "picking cancelled";
+
+    Pick(dir / "missing.bin", {IDOK});
+    EXPECT_EQ(script->BoxTexts().back(), MessageText(7));
+    EXPECT_EQ((Commands{false, false, false, false, false, false, false}), State()) << "file cannot be opened";
+
+    Pick(big);
+    EXPECT_EQ((Commands{true, true, true, true, true, false, false}), State()) << "file picked";
+    TypeSize("1000");
+    Add();
+    EXPECT_EQ((Commands{false, false, false, false, false, true, true}), State()) << "entry added";
+    EXPECT_EQ(form->FileEdt.Text(), "");
+    EXPECT_EQ(form->OriginalFileSizeLbl.Text(), "...");
+
+    Pick(small);
+    EXPECT_EQ((Commands{true, true, true, true, false, true, true}), State()) << "small file: no Mg";
+    TypeSize("");
+    Add({IDOK});
+    EXPECT_EQ(script->BoxTexts().back(), MessageText(8));
+    EXPECT_EQ((Commands{true, true, true, true, false, true, true}), State()) << "Add refused";
+    TypeSize("1000");
+    Add();
+    Pick(small);
+    TypeSize("500");
+    Add();
+    ASSERT_EQ(form->ArchivosList.RowCount(), 3);
+
+    // Removing one of three with no file picked: the size box and every unit come back, Add stays off.
+    form->ArchivosList.SetSelectedIndex(0);
+    form->miDeleteClick();
+    EXPECT_EQ((Commands{false, true, true, true, true, true, true}), State()) << "entry removed, others remain";
+    // A picked file that is deleted before Add: Add does nothing and says nothing.
+    Pick(small);
+    DeleteFileA(small.c_str());
+    TypeSize("10");
+    Add();
+    EXPECT_EQ(form->ArchivosList.RowCount(), 2);
+    EXPECT_TRUE(script->AllDone());
+
+    Click(form->ClearListBtn.hwnd());
+    EXPECT_EQ(form->ArchivosList.RowCount(), 0);
+    EXPECT_EQ((Commands{false, false, false, false, false, false, false}), State()) << "list cleared";
+    EXPECT_EQ(Panel(0), "Archivos a partir: \"0\"");
+    EXPECT_EQ(Panel(1), "Se harán un total de \"0\" partes");
+
+    Click(form->SplitBtn.hwnd());
+    EXPECT_EQ(splitDialogs, 0) << "an empty list opens no dialog";
+}
+
+TEST_F(MainWindowTest, EntriesCarryTheirTextsAndTheStatusBarCountsThem) {
+    std::string file = MakeFile(dir, "data.bin", 3001);
+    std::string empty = MakeFile(dir, "empty.bin", 0);
+    Pick(file);
+    TypeSize("1000");
+    Add();
+    ASSERT_EQ(form->ArchivosList.RowCount(), 1);
+    EXPECT_EQ(form->ArchivosList.Caption(0), file);
+    EXPECT_EQ(form->ArchivosList.SubItem(0, 0), "1000");
+    EXPECT_EQ(form->ArchivosList.SubItem(0, 1), "3001");
+    EXPECT_EQ(form->ArchivosList.SubItem(0, 2), "4");
+    EXPECT_EQ(form->ArchivosList.ImageIndex(0), 0);
+    EXPECT_EQ(Panel(0), "Archivos a partir: \"1\"");
+    EXPECT_EQ(Panel(1), "Se harán un total de \"4\" partes");
+
+    Pick(empty);
+    EXPECT_EQ((Commands{true, true, false, false, false, true, true}), State()) << "an empty file enables no unit";
+    TypeSize("1000");
+    Add();
+    EXPECT_EQ(form->ArchivosList.SubItem(1, 1), "0");
+    EXPECT_EQ(form->ArchivosList.SubItem(1, 2), "0");
+    EXPECT_EQ(Panel(0), "Archivos a partir: \"2\"");
+    EXPECT_EQ(Panel(1), "Se harán un total de \"4\" partes");
+
+    Click(form->SplitBtn.hwnd());
+    EXPECT_EQ(splitDialogs, 1);
+}
+
+TEST_F(MainWindowTest, UnitsScaleTheTypedSizeAndPresetsDoNot) {
+    std::string file = MakeFile(dir, "data.bin", 700 * 1048576LL);
+    struct Case {
+        winui::RadioButton* unit;
+        std::string typed;
+        int preset;
+        std::string expected;
+    } cases[] = {
+        {&form->RadioButton1, "2", -1, "2"},       {&form->RadioButton2, "2", -1, "2048"},
+        {&form->RadioButton3, "2", -1, "2097152"}, {&form->RadioButton3, "", 0, winui::FormatGeneral(1509949.44)},
+        {&form->RadioButton2, "", 1, "681574400"},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        Pick(file);
+        ChooseUnit(*c.unit);
+        if (c.preset >= 0)
+            ChoosePreset(c.preset);
+        else
+            TypeSize(c.typed);
+        Add();
+        ASSERT_EQ(form->ArchivosList.RowCount(), row + 1) << c.expected;
+        EXPECT_EQ(form->ArchivosList.SubItem(row, 0), c.expected);
+        ++row;
+    }
+    // The floppy preset on 700 Mg: parts of 1,509,949 bytes.
+    EXPECT_EQ(form->ArchivosList.SubItem(3, 2), "487");
+}
+
+TEST_F(MainWindowTest, SizeLabelChangesToASmallerUnitOnlyWhenTheFileIsSmall) {
+    struct Case {
+        long long size;
+        winui::RadioButton* start;
+        int unit;
+        std::string label;
+    } cases[] = {
+        {1023, &form->RadioButton2, 0, winui::FormatGrouped2(1023) + " bytes"},
+        {1023, &form->RadioButton3, 0, winui::FormatGrouped2(1023) + " bytes"},
+        {1024, &form->RadioButton3, 2, Local("0.00") + " Mg"},
+        {1025, &form->RadioButton3, 1, Local("1.00") + " Kb"},
+        {1048576, &form->RadioButton3, 2, Local("1.00") + " Mg"},
+        {2000000, &form->RadioButton2, 1, winui::FormatGrouped2(2000000 / 1024.0) + " Kb"},
+        {1048576, &form->RadioButton1, 0, winui::FormatGrouped2(1048576) + " bytes"},
+    };
+    std::string large = MakeFile(dir, "large.bin", 5 * 1048576);
+    for (const Case& c : cases) {
+        // The starting unit is chosen while a large file is picked, which keeps it.
+        Pick(large);
+        ChooseUnit(*c.start);
+        std::string file = MakeFile(dir, std::to_string(c.size) + ".f.bin", c.size);
+        Pick(file);
+        EXPECT_EQ(form->SizeUnit(), c.unit) << c.size;
+        EXPECT_EQ(form->OriginalFileSizeLbl.Text(), c.label) << c.size;
+        winui::RadioButton* checked[] = {&form->RadioButton1, &form->RadioButton2, &form->RadioButton3};
+        EXPECT_TRUE(checked[c.unit]->Checked()) << c.size;
+    }
+}
+
+TEST_F(MainWindowTest, PresetsLargerThanTheFileAreDropped) {
+    struct Case {
+        long long size;
+        int preset;
+        bool kept;
+    } cases[] = {
+        {1509949, 0, false},
+        {1509950, 0, true},
+        {681574399, 1, false},
+        {681574400, 1, true},
+    };
+    for (const Case& c : cases) {
+        std::string file = MakeFile(dir, std::to_string(c.size) + ".p.bin", c.size);
+        Pick(file);
+        ChoosePreset(c.preset);
+        EXPECT_EQ(form->ComboBox1.ItemIndex(), c.kept ? c.preset : -1) << c.size;
+        DeleteFileA(file.c_str());
+    }
+}
+
+TEST_F(MainWindowTest, KeyFilterLetsDigitsCommaAndBackspaceThroughInBothBoxes) {
+    std::string file = MakeFile(dir, "data.bin", 5000);
+    Pick(file);
+    HWND edit = form->ComboBox1.EditHandle();
+    Type(edit, "1a2.3-4 ,5x");
+    EXPECT_EQ(form->ComboBox1.Text(), "1234,5");
+    Type(edit, "\b");
+    EXPECT_EQ(form->ComboBox1.Text(), "1234,");
+
+    // Ctrl+C, Ctrl+X and Ctrl+V arrive as control characters and are dropped: nothing is pasted or cut.
+    if (OpenClipboard(form->hwnd())) {
+        EmptyClipboard();
+        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, 4);
+        memcpy(GlobalLock(memory), "999", 4);
+        GlobalUnlock(memory);
+        SetClipboardData(CF_TEXT, memory);
+        CloseClipboard();
+    }
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    Type(edit, "\x16\x18\x03");
+    EXPECT_EQ(form->ComboBox1.Text(), "1234,");
+    Type(form->FileEdt.hwnd(), "\x16x1");
+    EXPECT_EQ(form->FileEdt.Text(), file) << "the file box is read-only; nothing pasted";
+
+    // Enter in the size box adds the entry when the file box names a file.
+    form->ComboBox1.SetText("100");
+    PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+    Settle();
+    EXPECT_EQ(form->ArchivosList.RowCount(), 1);
+    // With no file named, Enter opens the file-open dialog instead.
+    script->Cancel();
+    PostMessageA(form->FileEdt.hwnd(), WM_CHAR, '\r', 0x001C0001);
+    ASSERT_TRUE(Pump([&] { return script->AllDone(); }));
+    EXPECT_EQ(form->ArchivosList.RowCount(), 1);
+}
+
+TEST_F(MainWindowTest, TypedSizesThatAreNoNumberOrOutOfRangeAreRefused) {
+    std::string file = MakeFile(dir, "data.bin", 5000);
+    struct Case {
+        std::string text;
+        int message;
+    } cases[] = {
+        {"", 8},
+        {Local("1.2.3"), 8},
+        {"0", kMessagePartSizeTooSmall},
+        {Local("0.4"), kMessagePartSizeTooSmall},
+        {"2147483648", kMessagePartSizeTooLarge},
+        {"5000000000", kMessagePartSizeTooLarge},
+    };
+    Pick(file);
+    Commands before = State();
+    for (const Case& c : cases) {
+        form->ComboBox1.SetText(c.text);
+        Add({IDOK});
+        EXPECT_EQ(script->BoxTexts().back(), MessageText(c.message)) << c.text;
+        EXPECT_EQ(form->ArchivosList.RowCount(), 0) << c.text;
+        EXPECT_EQ(form->ComboBox1.Text(), c.text) << "the box keeps its text";
+        EXPECT_EQ(State(), before);
+        EXPECT_EQ(form->FileEdt.Text(), file);
+    }
+    // 2 GiB - 1 is the largest size taken.
+    form->ComboBox1.SetText("2147483647");
+    Add();
+    EXPECT_EQ(form->ArchivosList.RowCount(), 1);
+}
+
+TEST_F(MainWindowTest, FilesOf2GiBOrMoreAreRefusedWhenPicked) {
+    std::string small = MakeFile(dir, "small.bin", 100);
+    std::string huge = MakeFile(dir, "huge.bin", 2147483648LL);
+    Pick(small);
+    Pick(huge, {IDOK});
+    EXPECT_EQ(script->BoxTexts().back(), MessageText(kMessageFileTooLarge));
+    EXPECT_EQ(form->FileEdt.Text(), small) << "nothing changes";
+    EXPECT_EQ(form->OriginalSize(), 100);
+    std::string largest = MakeFile(dir, "largest.bin", 2147483647LL);
+    Pick(largest);
+    EXPECT_EQ(form->FileEdt.Text(), largest);
+}
+
+TEST_F(MainWindowTest, ReadOnlyQuestionClearsTheFlagOnYesAndPickingGoesOnEitherWay) {
+    std::string yes = MakeFile(dir, "yes.bin", 100);
+    std::string no = MakeFile(dir, "no.bin", 200);
+    std::string archived = MakeFile(dir, "archived.bin", 300);
+    for (const std::string& path : {yes, no, archived})
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
+    // Wine reports every file as archived too; on Windows a file can carry the read-only mark alone.
+    form->ReadFileAttributes = [&](const char* path) {
+        DWORD real = GetFileAttributesA(path);
+        return path == archived || real == INVALID_FILE_ATTRIBUTES ? real : real & ~DWORD(FILE_ATTRIBUTE_ARCHIVE);
+    };
+
+    Pick(yes, {IDYES});
+    ASSERT_EQ(script->BoxTexts().size(), 1u);
+    EXPECT_EQ(script->BoxTexts().back(), MessageText(2));
+    EXPECT_EQ(GetFileAttributesA(yes.c_str()) & FILE_ATTRIBUTE_READONLY, 0u) << "Yes clears the mark";
+    EXPECT_EQ(form->FileEdt.Text(), yes);
+
+    Pick(no, {IDNO});
+    EXPECT_EQ(script->BoxTexts().size(), 2u);
+    EXPECT_NE(GetFileAttributesA(no.c_str()) & FILE_ATTRIBUTE_READONLY, 0u) << "No leaves it";
+    EXPECT_EQ(form->FileEdt.Text(), no);
+    EXPECT_TRUE(form->AddBtn.Enabled());
+    EXPECT_EQ(form->OriginalSize(), 200);
+
+    Pick(archived);
+    EXPECT_EQ(script->BoxTexts().size(), 2u) << "read-only and archived: no question";
+    EXPECT_EQ(form->FileEdt.Text(), archived);
+    EXPECT_NE(GetFileAttributesA(archived.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+    for (const std::string& path : {no, archived})
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(MainWindowTest, DeleteKeyAndMenuRemoveTheSelectedEntry) {
+    std::string file = MakeFile(dir, "data.bin", 5000);
+    for (int i = 0; i < 5; ++i) {
+        Pick(file);
+        TypeSize(std::to_string(1000 + i));
+        Add();
+    }
+    ASSERT_EQ(form->ArchivosList.RowCount(), 5);
+    HWND list = form->ArchivosList.hwnd();
+    SetFocus(list);
+
+    // No row selected: nothing happens.
+    form->ArchivosList.SetSelectedIndex(-1);
+    PostMessageA(list, WM_KEYDOWN, VK_DELETE, 0x01530001);
+    Settle();
+    EXPECT_EQ(form->ArchivosList.RowCount(), 5);
+
+    struct Case {
+        BYTE modifier; // 0, VK_SHIFT, VK_CONTROL
+    } cases[] = {{0}, {VK_SHIFT}, {VK_CONTROL}};
+    for (const Case& c : cases) {
+        form->ArchivosList.SetSelectedIndex(0);
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        if (c.modifier)
+            keys[c.modifier] = 0x80;
+        SetKeyboardState(keys);
+        PostMessageA(list, WM_KEYDOWN, VK_DELETE, 0x01530001);
+        Settle();
+        if (c.modifier)
+            keys[c.modifier] = 0;
+        SetKeyboardState(keys);
+    }
+    EXPECT_EQ(form->ArchivosList.RowCount(), 2);
+    EXPECT_EQ(form->ArchivosList.SubItem(0, 0), "1003");
+
+    // The pop-up menu on the list: its only item removes the selected row.
+    form->ArchivosList.SetSelectedIndex(1);
+    std::thread chooser([] {
+        HWND menu = nullptr;
+        test_support::WaitUntil([&] { return (menu = FindWindowA("#32768", nullptr)) && IsWindowVisible(menu); },
+                                10000);
+        Sleep(100);
+        PostMessageA(menu, WM_KEYDOWN, VK_DOWN, 0);
+        PostMessageA(menu, WM_KEYDOWN, VK_RETURN, 0);
+    });
+    RECT rect;
+    GetWindowRect(list, &rect);
+    SendMessageA(list, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), MAKELPARAM(rect.left + 40, rect.top + 40));
+    chooser.join();
+    Settle();
+    ASSERT_EQ(form->ArchivosList.RowCount(), 1);
+    EXPECT_EQ(form->ArchivosList.SubItem(0, 0), "1003");
+    EXPECT_TRUE(form->SplitBtn.Enabled());
+
+    form->ArchivosList.SetSelectedIndex(0);
+    form->miDeleteClick();
+    EXPECT_EQ((Commands{false, false, false, false, false, false, false}), State()) << "last entry removed";
+    EXPECT_EQ(Panel(0), "Archivos a partir: \"0\"");
+}
+
+TEST_F(MainWindowTest, LinksLightUpUnderThePointerAndGoPlainOverTheWindow) {
+    auto purple = RGB(128, 0, 128), blue = RGB(0, 0, 255);
+    SendMessageA(form->MailLbl.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    EXPECT_EQ(form->MailLbl.TextColour(), purple);
+    EXPECT_EQ(form->WebLbl.TextColour(), blue);
+    SendMessageA(form->WebLbl.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    EXPECT_EQ(form->WebLbl.TextColour(), purple);
+    // Over the list the links keep their look; over the page they turn plain.
+    SendMessageA(form->ArchivosList.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    EXPECT_EQ(form->MailLbl.TextColour(), purple);
+    SendMessageA(form->Panel4.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    EXPECT_EQ(form->MailLbl.TextColour(), blue);
+    EXPECT_EQ(form->WebLbl.TextColour(), blue);
+    SendMessageA(form->MailLbl.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    SendMessageA(form->hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 420));
+    EXPECT_EQ(form->MailLbl.TextColour(), blue);
+}
+
+} // namespace
