@@ -24,7 +24,6 @@
 
 using split_test::PartsMatch;
 using split_test::ScriptedPrompts;
-using test_input::ClickCentre;
 using test_support::Exists;
 using test_support::Pattern;
 using test_support::PumpUntil;
@@ -134,6 +133,17 @@ public:
 private:
     std::thread thread_;
 };
+
+// A click of the left button in the middle of a button, as the mouse sends it: pointer move, press, release,
+// through the UI thread's queue. Posted, so no pointer left over from an earlier step can take it elsewhere.
+void ClickButton(HWND button) {
+    RECT rect;
+    GetClientRect(button, &rect);
+    LPARAM centre = MAKELPARAM(rect.right / 2, rect.bottom / 2);
+    PostMessageA(button, WM_MOUSEMOVE, 0, centre);
+    PostMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, centre);
+    PostMessageA(button, WM_LBUTTONUP, 0, centre);
+}
 
 // The window's own visibility (a hidden dialog's buttons keep theirs).
 bool Visible(const winui::Window& window) {
@@ -412,15 +422,15 @@ TEST_F(PartirTest, PauseBeforeTheWorkerDoesNothingPauseThenStopEndsOnceAndTheRes
             if (!rowGate.WaitArrived())
                 return;
             pauseStillShownBeforeWorker = Visible(dialog->StopThreadBtn);
-            ClickCentre(dialog->StopThreadBtn.hwnd());
+            ClickButton(dialog->StopThreadBtn.hwnd());
             swapped =
                 WaitUntil([&] { return Visible(dialog->ResumeThreadBtn) && !Visible(dialog->StopThreadBtn); }, 5000);
             rowGate.Open();
             // Paused at the row's check point: nothing is written.
             WaitUntil([] { return false; }, 300);
             nothingWrittenWhilePaused = !Exists(out / "a.bin.0");
-            ClickCentre(dialog->TerminateThreadBtn.hwnd());
-            ClickCentre(dialog->TerminateThreadBtn.hwnd()); // twice: still one end
+            ClickButton(dialog->TerminateThreadBtn.hwnd());
+            ClickButton(dialog->TerminateThreadBtn.hwnd()); // twice: still one end
         });
         dialog->ShowModal();
     }
@@ -446,7 +456,7 @@ TEST_F(PartirTest, PauseBeforeTheWorkerDoesNothingPauseThenStopEndsOnceAndTheRes
             if (!secondGate.WaitArrived())
                 return;
             resumeShownAtStart = Visible(dialog->ResumeThreadBtn) && !Visible(dialog->StopThreadBtn);
-            ClickCentre(dialog->ResumeThreadBtn.hwnd());
+            ClickButton(dialog->ResumeThreadBtn.hwnd());
             pauseBack =
                 WaitUntil([&] { return Visible(dialog->StopThreadBtn) && !Visible(dialog->ResumeThreadBtn); }, 5000);
             secondGate.Open();
@@ -486,7 +496,7 @@ TEST_F(PartirTest, StopDuringALargePartWaitsForThatPart) {
     Driver driver([&] {
         if (!gate.WaitArrived())
             return;
-        ClickCentre(dialog->TerminateThreadBtn.hwnd());
+        ClickButton(dialog->TerminateThreadBtn.hwnd());
         stopTaken = WaitUntil([&] { return stopClicks.load() == 1; }, 5000);
         WaitUntil([] { return false; }, 300);
         upAfterStop = Visible(*dialog);
@@ -514,11 +524,18 @@ TEST_F(PartirTest, StopDuringTheLastPartOfAnEntryWaitsForItsRestorer) {
     prompts.folders = {out.path(), out.path()};
     Gate restorerGate;
     dialog->SetWorkerOptions(Options({}, &restorerGate));
+    std::atomic<int> stopClicks{0};
+    auto stop = dialog->TerminateThreadBtn.OnClick;
+    dialog->TerminateThreadBtn.OnClick = [&] {
+        stop();
+        ++stopClicks;
+    };
     bool upWhileRestorerPending = false;
     Driver driver([&] {
         if (!restorerGate.WaitArrived())
             return;
-        ClickCentre(dialog->TerminateThreadBtn.hwnd());
+        ClickButton(dialog->TerminateThreadBtn.hwnd());
+        WaitUntil([&] { return stopClicks.load() == 1; }, 5000);
         WaitUntil([] { return false; }, 300);
         upWhileRestorerPending = Visible(*dialog);
         restorerGate.Open();

@@ -98,11 +98,13 @@ TEST_F(FlatControlsTest, ButtonClicksOnceOnARealClickAndNeverWhenDisabled) {
 }
 
 TEST_F(FlatControlsTest, ButtonIsHotWhileThePointerIsOverItAndDrawsARaisedEdge) {
+    // The pointer is away before the button exists, so no move of an earlier test reaches it.
+    MovePointerTo(form.hwnd(), 250, 150);
+    Settle();
     winui::FlatButton button;
     ASSERT_TRUE(button.Create(form.hwnd(), 20, 20, 80, 24, "Hot"));
-    MovePointerTo(form.hwnd(), 250, 150);
-    EXPECT_TRUE(PumpUntil([&] { return !button.IsHot(); }, 3000));
     Settle();
+    EXPECT_FALSE(button.IsHot());
     EXPECT_EQ(PixelAt(button.hwnd(), 0, 0), kFormColour) << "flat: no frame while the pointer is elsewhere";
 
     MovePointerTo(button.hwnd(), 40, 12);

@@ -6,16 +6,28 @@
 
 namespace test_input {
 
+// Moves the pointer and makes sure it stays there: a late echo of an earlier move can put it back, so the
+// move is made again until the position holds for a while.
 inline void MovePointerTo(HWND hwnd, int x, int y) {
     POINT point{x, y};
     ClientToScreen(hwnd, &point);
-    SetCursorPos(point.x, point.y);
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = MulDiv(point.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    input.mi.dy = MulDiv(point.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &input, sizeof input);
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        SetCursorPos(point.x, point.y);
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dx = MulDiv(point.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+        input.mi.dy = MulDiv(point.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        SendInput(1, &input, sizeof input);
+        bool held = true;
+        for (int i = 0; i < 12 && held; ++i) {
+            Sleep(5);
+            POINT now;
+            held = GetCursorPos(&now) && now.x == point.x && now.y == point.y;
+        }
+        if (held)
+            return;
+    }
 }
 
 inline void PressLeft(bool down) {
