@@ -1,0 +1,105 @@
+// Draws the pictures of docs/: the three pages of the main window and the progress dialog during a run.
+// Not a test; docs/make_screenshots.sh runs it under wine64 with a virtual display.
+#include <gtest/gtest.h>
+
+#include "../main/main_window_driver.h"
+#include "../splitter/split_fixture.h"
+#include "splitter/Partir/Partir.h"
+
+#include <cstdio>
+
+namespace {
+
+// Saves what the screen shows of a window as a 24-bit BMP file.
+bool Capture(HWND window, const std::string& path) {
+    RECT rect;
+    GetWindowRect(window, &rect);
+    int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+    SelectObject(memory, old);
+    BITMAPINFOHEADER info{sizeof info, width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    int stride = (width * 3 + 3) & ~3;
+    std::vector<char> pixels(static_cast<size_t>(stride) * height);
+    GetDIBits(memory, bitmap, 0, height, pixels.data(), reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    BITMAPFILEHEADER file{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof info + pixels.size()), 0, 0,
+                          sizeof(BITMAPFILEHEADER) + sizeof info};
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out)
+        return false;
+    std::fwrite(&file, sizeof file, 1, out);
+    std::fwrite(&info, sizeof info, 1, out);
+    std::fwrite(pixels.data(), 1, pixels.size(), out);
+    std::fclose(out);
+    return true;
+}
+
+void Wait(int ms) {
+    DWORD until = GetTickCount() + static_cast<DWORD>(ms);
+    main_test::Pump([&] { return GetTickCount() >= until; }, ms + 1000);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string outFolder = argc > 1 ? argv[1] : ".";
+    winui::Application::Instance().Initialize();
+    winui::Application::Instance().SetTitle("Fragmo XL");
+    test_support::TempDir dir;
+    TMainForm form;
+    TPartirFrm partir(form, form.ArchivosList,
+                      [&form](int panel, const std::string& text) { form.StatusBar1.SetPanelText(panel, text); });
+    form.SetPartirFrm([&partir] { partir.ShowModal(); });
+    form.Show();
+
+    // Two files in the list, a third picked with its size shown, all through the file-open dialog.
+    main_test::DialogScript script(GetCurrentThreadId());
+    for (const char* name : {"vacaciones.avi", "copia.zip", "fotos.tar"}) {
+        script.Open(main_test::MakeFile(dir, name, 40 * 1048576LL + 12345));
+        main_test::Click(form.FindFileBtn.hwnd());
+        main_test::Pump([&] { return script.AllDone(); });
+        // The floppy preset for the two in the list; a typed size for the picked one.
+        if (name[0] == 'f') {
+            form.ComboBox1.SetText("100");
+        } else {
+            form.ComboBox1.SetItemIndex(0);
+            form.AddBtnClick();
+        }
+    }
+    Wait(800);
+    Capture(form.hwnd(), outFolder + "\\main_programa.bmp");
+    for (int tab : {1, 2}) {
+        form.Paginas.SetActiveTab(tab);
+        Wait(500);
+        Capture(form.hwnd(), outFolder + (tab == 1 ? "\\main_ayuda.bmp" : "\\main_historia.bmp"));
+    }
+    form.Paginas.SetActiveTab(0);
+
+    // A run held in the middle of its first file while the dialog is captured.
+    split_test::ScriptedPrompts prompts;
+    prompts.folders = {dir.path(), dir.path()};
+    SplitWorkerOptions options;
+    options.prompts = &prompts;
+    options.probe = [](const SplitProbe& probe) {
+        if (probe.point == SplitProbe::Point::PartStart && probe.row == 0 && probe.part == 12)
+            Sleep(2500);
+    };
+    partir.SetWorkerOptions(std::move(options));
+    SetTimer(nullptr, 0, 1800, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(nullptr, id);
+        HWND dialog = FindWindowA(nullptr, "PartirFrm");
+        if (dialog)
+            Capture(GetAncestor(dialog, GA_ROOT),
+                    std::string(getenv("FRAGMO_SHOTS") ? getenv("FRAGMO_SHOTS") : ".") + "\\partir.bmp");
+    });
+    form.SplitBtnClick();
+    Wait(300);
+    script.Stop();
+    return 0;
+}
