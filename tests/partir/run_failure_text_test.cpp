@@ -1,0 +1,85 @@
+// The message after a run: which ends are told, which files it names, and what it says about them.
+#include <gtest/gtest.h>
+
+#include "splitter/Partir/RunFailureText.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+EntryReport Entry(const std::string& path, EntryOutcome outcome, DWORD error = 0) {
+    EntryReport entry;
+    entry.path = path;
+    entry.outcome = outcome;
+    entry.error = error;
+    return entry;
+}
+
+struct Case {
+    const char* name;
+    SplitReport report;
+    std::vector<std::string> told; // pieces the message holds; empty: no message at all
+};
+
+SplitReport Report(SplitEnd end, int rows, std::vector<EntryReport> entries,
+                   std::optional<SplitFailure> failure = std::nullopt) {
+    SplitReport report;
+    report.end = end;
+    report.rowCount = rows;
+    report.entries = std::move(entries);
+    report.failure = std::move(failure);
+    return report;
+}
+
+TEST(RunFailureText, TellsFailuresAndUnopenedFilesAndNothingElse) {
+    const std::string a = "C:\\datos\\a.avi", b = "C:\\datos\\b.avi";
+    const Case cases[] = {
+        {"completed",
+         Report(SplitEnd::Completed, 2, {Entry(a, EntryOutcome::Split), Entry(b, EntryOutcome::Split)}),
+         {}},
+        {"cancelled", Report(SplitEnd::Cancelled, 2, {Entry(a, EntryOutcome::SkippedNoFolder)}), {}},
+        {"a No, then split",
+         Report(SplitEnd::Completed, 2, {Entry(a, EntryOutcome::SkippedNoFolder), Entry(b, EntryOutcome::Split)}),
+         {}},
+        {"stopped", Report(SplitEnd::Stopped, 2, {Entry(a, EntryOutcome::Stopped)}), {}},
+        {"stopped after a file that could not be opened",
+         Report(SplitEnd::Stopped, 2,
+                {Entry(a, EntryOutcome::SkippedNotOpened, ERROR_SHARING_VIOLATION), Entry(b, EntryOutcome::Stopped)}),
+         {"\"" + a + "\"", "no se pudo abrir", SystemErrorText(ERROR_SHARING_VIOLATION)}},
+        {"the restorer could not be written",
+         Report(SplitEnd::Failed, 2, {Entry(a, EntryOutcome::Failed)},
+                SplitFailure{SplitOperation::EmitRestorer, "D:\\p\\Restaurador de a.avi.exe", ERROR_ACCESS_DENIED}),
+         {"\"" + a + "\": no se pudo escribir el restaurador \"D:\\p\\Restaurador de a.avi.exe\"",
+          SystemErrorText(ERROR_ACCESS_DENIED), "no se han partido"}},
+        {"a part could not be created, the last row",
+         Report(SplitEnd::Failed, 1, {Entry(a, EntryOutcome::Failed)},
+                SplitFailure{SplitOperation::CreatePart, "D:\\p\\a.avi.0", ERROR_PATH_NOT_FOUND}),
+         {"no se pudo crear la parte \"D:\\p\\a.avi.0\"", "Las partes ya escritas"}},
+        {"the worker could not start",
+         Report(SplitEnd::Failed, 2, {}, SplitFailure{SplitOperation::StartWorker, "", ERROR_NOT_ENOUGH_MEMORY}),
+         {"La partición: no se pudo iniciar la partición", SystemErrorText(ERROR_NOT_ENOUGH_MEMORY)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = RunFailureText(c.report);
+        if (c.told.empty()) {
+            EXPECT_EQ(text, "");
+            continue;
+        }
+        for (const std::string& piece : c.told)
+            EXPECT_NE(text.find(piece), std::string::npos) << piece << " in: " << text;
+    }
+    // The last row failing leaves no row behind it.
+    EXPECT_EQ(RunFailureText(cases[6].report).find("no se han partido"), std::string::npos);
+}
+
+TEST(RunFailureText, AnErrorWithoutASystemTextShowsItsCode) {
+    EXPECT_EQ(SystemErrorText(0x2FFFFFFF), "código de error 805306367");
+    std::string text = SystemErrorText(ERROR_FILE_NOT_FOUND);
+    EXPECT_FALSE(text.empty());
+    EXPECT_NE(text.back(), '.');
+    EXPECT_NE(text.back(), '\n');
+}
+
+} // namespace
