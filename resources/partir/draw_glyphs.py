@@ -56,7 +56,7 @@ def resume():
 def stop():
     img = blank()
     red, dark = (220, 30, 30), (130, 0, 0)
-    lo, hi, clip = 2, 13, 3
+    lo, hi, clip = 2, 13, 2
     for y in range(lo, hi + 1):
         for x in range(lo, hi + 1):
             # Corners cut at 45 degrees: an octagon.

@@ -255,8 +255,23 @@ TEST_F(PartirTest, LayoutLooksAsDesignedAndTheFirstShowingIsCentredOnTheMainWind
         MapWindowPoints(nullptr, dialog->hwnd(), reinterpret_cast<POINT*>(&rect), 2);
         EXPECT_EQ(rect.left, e.left);
         EXPECT_EQ(rect.top, e.top);
+        if (e.control == &dialog->Label1)
+            continue; // sized to its text, which depends on the font the system gives
         EXPECT_EQ(rect.right - rect.left, e.width);
         EXPECT_EQ(rect.bottom - rect.top, e.height);
+    }
+    // The caption is not cut: the label is as wide as its text and ends before the bar.
+    {
+        HDC dc = GetDC(dialog->Label1.hwnd());
+        HGDIOBJ old = SelectObject(dc, dialog->Label1.CurrentFont());
+        SIZE extent{};
+        GetTextExtentPoint32A(dc, "Total:", 6, &extent);
+        SelectObject(dc, old);
+        ReleaseDC(dialog->Label1.hwnd(), dc);
+        RECT label;
+        GetClientRect(dialog->Label1.hwnd(), &label);
+        EXPECT_GE(label.right, extent.cx);
+        EXPECT_LE(9 + label.right, 48);
     }
     EXPECT_EQ(dialog->Label1.Text(), "Total:");
     EXPECT_EQ(dialog->PB1.Minimum(), 0);

@@ -73,6 +73,8 @@ void TPartirFrm::CreateControls() {
                 break;
             case Control::Label1:
                 Label1.Create(hwnd(), row.left, row.top, row.width, row.height, row.text);
+                // As wide as its text in the font the system gives for the dialog's face.
+                Label1.SetAutoSize(true);
                 created = &Label1;
                 break;
             case Control::PB1:
