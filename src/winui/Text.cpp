@@ -129,8 +129,12 @@ bool TextToFloat(const std::string& text, double& value, char decimalSeparator) 
             return false;
     const char* first = body.c_str();
     const char* last = first + body.size();
-    if (*first == '+')
+    // One sign at most: "+-5" is no number, though the conversion below would take the "-5" after the "+".
+    if (*first == '+') {
         ++first;
+        if (first != last && (*first == '+' || *first == '-'))
+            return false;
+    }
     // Digits must stand on at least one side of the separator, and before an exponent.
     if (first == last || (*first == '.' && (first + 1 == last || !std::isdigit(static_cast<unsigned char>(first[1])))))
         return false;

@@ -15,7 +15,7 @@ enum class SplitOperation {
     ParsePartSize, // the row's part size is not a number, or not a whole byte count from 1 to 2 GiB - 1
     AllocateBuffer,
     CreatePart,
-    ReadSource, // includes a read that delivered fewer bytes than the source was measured to have
+    ReadSource, // includes a read that delivered fewer bytes than measured, and a source whose size changed
     WritePart,
     ClosePart,
     CloseSource,

@@ -183,6 +183,13 @@ bool TThreadFragmo::SplitEntry(int row, EntryReport& entry) {
             FOptions.probe(SplitProbe{SplitProbe::Point::PartDone, row, n - 1});
         FProgress->StepBy(written);
     }
+    // A source that grew while it was read is no longer the file that was measured and cut: its parts would
+    // rebuild a shortened copy, so the run ends as a failure instead of writing a restorer that claims it whole.
+    LARGE_INTEGER now{};
+    if (!GetFileSizeEx(source.get(), &now))
+        return Fail(SplitOperation::MeasureSource, path, GetLastError());
+    if (now.QuadPart != size)
+        return Fail(SplitOperation::ReadSource, path, ERROR_FILE_INVALID);
     if (!source.Close())
         return Fail(SplitOperation::CloseSource, path, GetLastError());
 

@@ -1,0 +1,148 @@
+// Restoring what the splitter really wrote, after something went wrong with the parts: one missing, one cut
+// short, all of them read-only, one held by another program, or the restored file already there. The restorer
+// the splitter emitted is started in the parts' folder and clicked; it must name the part and the reason, leave
+// no incomplete file, keep an existing file as it was, and never touch a part.
+#include <gtest/gtest.h>
+
+#include "../restorer/restorer_driver.h"
+#include "../splitter/split_fixture.h"
+#include "folder_names.h"
+
+#include <algorithm>
+
+using split_test::SplitFixture;
+using test_support::Exists;
+using test_support::Pattern;
+using test_support::ReadBytes;
+using test_support::TempDir;
+using test_support::WriteBytes;
+
+namespace {
+
+const char kDone[] = "Archivo Restaurado";
+const char kFailed[] = "Se produjo un fallo a la hora de restaurar el archivo";
+
+enum class Fault { None, MissingPart, ShortPart, ReadOnlyParts, LockedPart, RestoredFileThere };
+
+struct RestoreCase {
+    const char* title;
+    int size;
+    int partSize;
+    Fault fault;
+    int part;               // the part the fault touches
+    const char* secondLine; // a piece of the failure's second line; empty: the restore succeeds
+};
+
+const RestoreCase kCases[] = {
+    {"nothing wrong", 50000, 7000, Fault::None, 0, ""},
+    {"an empty file, count 0", 0, 1000, Fault::None, 0, ""},
+    {"seven hundred parts", 70000, 100, Fault::None, 0, ""},
+    {"ten thousand parts of one byte", 10000, 1, Fault::None, 0, ""},
+    {"a missing part", 50000, 7000, Fault::MissingPart, 3, "Falta la parte \"datos.bin.3\""},
+    {"a part cut short", 50000, 7000, Fault::ShortPart, 5, "\"datos.bin.5\" no tiene el tamaño"},
+    {"read-only parts", 50000, 7000, Fault::ReadOnlyParts, 0, ""},
+    {"a part locked by another program", 50000, 7000, Fault::LockedPart, 6,
+     "No se puede abrir la parte \"datos.bin.6\""},
+    {"the restored file already there", 50000, 7000, Fault::RestoredFileThere, 0, "Ya existe un archivo \"datos.bin\""},
+};
+
+class RestoreFaults : public ::testing::TestWithParam<RestoreCase> {};
+
+TEST_P(RestoreFaults, TheEmittedRestorerRebuildsOrFailsLeavingNothingBehind) {
+    const RestoreCase& c = GetParam();
+    TempDir source, out;
+    const std::string name = "datos.bin";
+    const std::vector<char> bytes = Pattern(static_cast<size_t>(c.size), 77);
+    WriteBytes(source / name, bytes);
+    SplitFixture fx;
+    fx.AddEntry(source / name, c.partSize);
+    fx.prompts.folders = {out.path()};
+    SplitWorkerOptions options = fx.Options();
+    options.emitRestorer = {}; // the real restorer emission
+    ASSERT_TRUE(fx.Run(std::move(options)));
+    ASSERT_EQ(fx.report.end, SplitEnd::Completed);
+    const int parts = fx.report.entries.at(0).partCount;
+    const std::string exe = out / ("Restaurador de " + name + ".exe");
+    ASSERT_TRUE(Exists(exe));
+
+    const std::string faulty = out / (name + "." + std::to_string(c.part));
+    const std::vector<char> kept = Pattern(321, 5);
+    HANDLE held = INVALID_HANDLE_VALUE;
+    switch (c.fault) {
+        case Fault::MissingPart:
+            ASSERT_TRUE(DeleteFileA(faulty.c_str()));
+            break;
+        case Fault::ShortPart: {
+            std::vector<char> part = ReadBytes(faulty);
+            part.resize(part.size() - 1);
+            WriteBytes(faulty, part);
+            break;
+        }
+        case Fault::ReadOnlyParts:
+            for (int n = 0; n < parts; ++n)
+                ASSERT_TRUE(
+                    SetFileAttributesA((out / (name + "." + std::to_string(n))).c_str(), FILE_ATTRIBUTE_READONLY));
+            break;
+        case Fault::LockedPart:
+            held = CreateFileA(faulty.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+            ASSERT_NE(held, INVALID_HANDLE_VALUE);
+            break;
+        case Fault::RestoredFileThere:
+            WriteBytes(out / name, kept);
+            break;
+        case Fault::None:
+            break;
+    }
+    struct Release {
+        HANDLE handle;
+        ~Release() {
+            if (handle != INVALID_HANDLE_VALUE)
+                CloseHandle(handle);
+        }
+    } release{held};
+    std::vector<std::vector<char>> partsBefore;
+    for (int n = 0; n < parts; ++n)
+        partsBefore.push_back(ReadBytes(out / (name + "." + std::to_string(n))));
+    std::vector<std::string> namesBefore = faults::Names(out.path());
+
+    restorer_test::RestorerProcess restorer(exe, out.path());
+    ASSERT_NE(restorer.Window(), nullptr) << "the restorer did not start";
+    ASSERT_TRUE(restorer.Click(restorer_test::kRestaurar));
+    restorer_test::Box box = restorer.WaitForBox();
+    ASSERT_NE(box.window, nullptr) << "no box after the click on \"Restaurar\"";
+    EXPECT_TRUE(restorer.CloseBox(box));
+
+    if (std::string(c.secondLine).empty()) {
+        EXPECT_EQ(box.text, kDone);
+        EXPECT_TRUE(ReadBytes(out / name) == bytes) << "the rebuilt file differs from the original";
+    } else {
+        EXPECT_EQ(box.text.substr(0, box.text.find('\n')), kFailed);
+        EXPECT_NE(box.text.find(c.secondLine), std::string::npos) << box.text;
+        if (c.fault == Fault::RestoredFileThere) {
+            EXPECT_TRUE(ReadBytes(out / name) == kept) << "the file that was there changed";
+        } else {
+            EXPECT_FALSE(Exists(out / name)) << "an incomplete restored file was left behind";
+        }
+    }
+    // Nothing else appeared in the folder but the restored file, and that only when the restore succeeded.
+    std::vector<std::string> namesAfter = faults::Names(out.path());
+    if (std::string(c.secondLine).empty())
+        namesBefore.push_back(name);
+    std::sort(namesBefore.begin(), namesBefore.end());
+    std::sort(namesAfter.begin(), namesAfter.end());
+    EXPECT_EQ(namesAfter, namesBefore);
+    for (int n = 0; n < parts; ++n)
+        EXPECT_TRUE(ReadBytes(out / (name + "." + std::to_string(n))) == partsBefore[static_cast<size_t>(n)])
+            << "part " << n << " changed";
+    EXPECT_TRUE(ReadBytes(source / name) == bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RestoreFaults, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<RestoreCase>& param) {
+                             std::string id;
+                             for (const char* p = param.param.title; *p; ++p)
+                                 id += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return id;
+                         });
+
+} // namespace

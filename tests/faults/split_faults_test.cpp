@@ -1,0 +1,264 @@
+// Splits that cannot finish, run through the whole splitter: a disk that fills up, a read-only destination,
+// sources that are held, vanish, shrink or grow, and names the platform's paths cannot hold. Each run must end
+// with one box that names the file and the reason, keep the source as it was, leave the parts already written
+// as the source's own bytes, write nothing outside the chosen folder, and empty the list once.
+#include <gtest/gtest.h>
+
+#include "splitter/Main/Messages.h"
+#include "splitter/Partir/RunFailureText.h"
+#include "whole_program.h"
+
+#include <algorithm>
+
+using faults::DriveFolder;
+using faults::Names;
+using faults::WholeProgram;
+using test_support::Exists;
+using test_support::Pattern;
+using test_support::ReadBytes;
+using test_support::TempDir;
+using test_support::WriteBytes;
+
+namespace {
+
+class SplitFaults : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { WholeProgram::Start(); }
+};
+
+// Checks that the parts in folder are whole parts of the source, then at most one part cut short that still
+// holds only the source's own bytes, and nothing beyond; returns the number of whole parts.
+::testing::AssertionResult PartsAreTheSourcesOwnBytes(const std::string& baseName, const std::vector<char>& source,
+                                                      size_t partSize, int& wholeParts) {
+    wholeParts = 0;
+    for (int n = 0;; ++n) {
+        std::string part = baseName + "." + std::to_string(n);
+        if (!Exists(part))
+            return ::testing::AssertionSuccess();
+        std::vector<char> bytes = ReadBytes(part);
+        size_t begin = static_cast<size_t>(n) * partSize;
+        size_t full = std::min(partSize, source.size() - std::min(begin, source.size()));
+        if (bytes.size() > full || !std::equal(bytes.begin(), bytes.end(), source.begin() + begin))
+            return ::testing::AssertionFailure() << "part " << n << " holds bytes that are not the source's";
+        if (bytes.size() < full) {
+            if (Exists(baseName + "." + std::to_string(n + 1)))
+                return ::testing::AssertionFailure() << "a part follows the part cut short, " << n;
+            return ::testing::AssertionSuccess();
+        }
+        ++wholeParts;
+    }
+}
+
+// Opens the source as another program would while the worker has it open, and cuts it or lengthens it.
+void ResizeSource(const std::string& path, long long size) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    LARGE_INTEGER at{};
+    at.QuadPart = size;
+    SetFilePointerEx(file, at, nullptr, FILE_BEGIN);
+    SetEndOfFile(file);
+    CloseHandle(file);
+}
+
+struct FaultCase {
+    const char* title;
+    int size;
+    int partSize;
+    bool sourceChanges;            // shrunk or grown by another program while the worker reads it
+    std::vector<std::string> told; // pieces the box must hold besides the source's quoted path
+    int wholeParts;                // whole parts that must stay; -1: any number
+    bool restorerWritten;
+};
+
+// Runs one case: the source in its own folder, the destination given, the probe given; checks everything the
+// user relies on after a failed run.
+void RunFault(const FaultCase& c, const std::string& sourcePath, const std::string& destination,
+              std::function<void(const SplitProbe&)> probe = {}) {
+    SCOPED_TRACE(c.title);
+    const std::vector<char> bytes = Pattern(static_cast<size_t>(c.size), static_cast<unsigned>(c.size));
+    WriteBytes(sourcePath, bytes);
+    ASSERT_EQ(ReadBytes(sourcePath).size(), bytes.size()) << "the source could not be made: " << sourcePath;
+    const std::string sourceFolder = sourcePath.substr(0, sourcePath.rfind('\\'));
+    const std::string fileName = sourcePath.substr(sourcePath.rfind('\\') + 1);
+    const std::string destinationParent = destination.substr(0, destination.rfind('\\'));
+    if (GetFileAttributesA(destination.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        ASSERT_TRUE(CreateDirectoryA(destination.c_str(), nullptr)) << destination;
+    }
+    const std::vector<std::string> sourceFolderBefore = Names(sourceFolder);
+    const std::vector<std::string> parentBefore = Names(destinationParent);
+
+    WholeProgram program;
+    program.SetProbe(std::move(probe));
+    ASSERT_TRUE(program.Add(sourcePath, std::to_string(c.partSize)));
+    ASSERT_EQ(program.form.ArchivosList.RowCount(), 1);
+    program.prompts.folders = {destination};
+    ASSERT_TRUE(program.Split({IDOK}, 30000)) << "no box told of the failed run";
+
+    std::vector<std::string> boxes = program.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::string& told = boxes[0];
+    EXPECT_NE(told.find("\"" + sourcePath + "\""), std::string::npos) << told;
+    for (const std::string& piece : c.told)
+        EXPECT_NE(told.find(piece), std::string::npos) << "\"" << piece << "\" in: " << told;
+    EXPECT_NE(told.find("Las partes ya escritas se han dejado en su carpeta."), std::string::npos) << told;
+    EXPECT_EQ(program.ends, 1);
+    EXPECT_EQ(program.form.ArchivosList.RowCount(), 0);
+
+    if (!c.sourceChanges) {
+        EXPECT_EQ(ReadBytes(sourcePath), bytes) << "the source changed";
+    }
+    // (The root of a drive is shared with other tests; only a folder of the test's own is compared.)
+    if (sourceFolder.size() > 2) {
+        EXPECT_EQ(Names(sourceFolder), sourceFolderBefore) << "something was written beside the source";
+    }
+    EXPECT_EQ(Names(destinationParent), parentBefore) << "something was written beside the destination folder";
+    int wholeParts = 0;
+    const std::string baseName = destination + "\\" + fileName;
+    EXPECT_TRUE(PartsAreTheSourcesOwnBytes(baseName, bytes, static_cast<size_t>(c.partSize), wholeParts));
+    if (c.wholeParts >= 0) {
+        EXPECT_EQ(wholeParts, c.wholeParts);
+    }
+    EXPECT_EQ(Exists(destination + "\\Restaurador de " + fileName + ".exe"), c.restorerWritten);
+}
+
+TEST_F(SplitFaults, ADiskThatFillsUpEndsTheRunWithTheFileAndTheReason) {
+    const std::string disk = DriveFolder("FRAGMO_SMALL_DISK");
+    ASSERT_FALSE(disk.empty()) << "FRAGMO_SMALL_DISK names no folder: the small disk was not mounted";
+    ULARGE_INTEGER total{};
+    ASSERT_TRUE(GetDiskFreeSpaceExA((disk + "\\").c_str(), nullptr, &total, nullptr)) << disk;
+    ASSERT_LE(total.QuadPart, 8ull * 1024 * 1024) << "not the small disk";
+    TempDir source;
+    const std::string out = disk + "\\lleno" + std::to_string(GetCurrentProcessId());
+    ASSERT_TRUE(CreateDirectoryA(out.c_str(), nullptr));
+    RunFault({"full disk",
+              6 * 1024 * 1024,
+              1536 * 1024,
+              false,
+              {"no se pudo escribir la parte", "lleno.bin.2", SystemErrorText(ERROR_DISK_FULL)},
+              2,
+              false},
+             source / "lleno.bin", out + "\\destino");
+    test_support::RemoveTree(out);
+}
+
+TEST_F(SplitFaults, AReadOnlyDestinationEndsTheRunAtItsFirstPart) {
+    const std::string out = DriveFolder("FRAGMO_READONLY_DISK");
+    ASSERT_FALSE(out.empty()) << "FRAGMO_READONLY_DISK names no folder: the read-only disk was not mounted";
+    ASSERT_NE(GetFileAttributesA(out.c_str()), INVALID_FILE_ATTRIBUTES) << out;
+    // The platform itself must refuse a write there, or the case proves nothing.
+    HANDLE probe = CreateFileA((out + "\\probe").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_EQ(probe, INVALID_HANDLE_VALUE) << "the read-only disk takes writes";
+    TempDir source;
+    RunFault({"read-only destination", 5000, 1000, false, {"no se pudo crear la parte", "solo.bin.0"}, 0, false},
+             source / "solo.bin", out);
+}
+
+TEST_F(SplitFaults, ASourceThatShrinksOrGrowsWhileItIsSplitEndsTheRunAsAFailure) {
+    struct Change {
+        const char* title;
+        long long newSize;
+        std::vector<std::string> told;
+        int wholeParts;
+    } changes[] = {
+        // The read of part 1 comes up short: the run ends there, never padding the part with zeros.
+        {"shrinks", 2500, {"no se pudo leer el archivo", SystemErrorText(ERROR_HANDLE_EOF)}, 1},
+        // Every part is read whole, but what was measured is no longer the file: no restorer claims it is.
+        {"grows", 7000, {"no se pudo leer el archivo", SystemErrorText(ERROR_FILE_INVALID)}, 3},
+    };
+    for (const Change& change : changes) {
+        TempDir source, out;
+        const std::string path = source / "cambia.bin";
+        RunFault({change.title, 5000, 2000, true, change.told, change.wholeParts, false}, path, out / "destino",
+                 [path, size = change.newSize](const SplitProbe& probe) {
+                     if (probe.point == SplitProbe::Point::PartDone && probe.row == 0 && probe.part == 0)
+                         ResizeSource(path, size);
+                 });
+    }
+}
+
+// A name whose parts' paths pass what the platform's paths hold: the name of 255 characters (the longest a file
+// may have) can only lie in a drive's root, and its parts' names are longer still; a shorter name whose parts
+// fit but whose restorer's name does not.
+TEST_F(SplitFaults, NamesLongerThanThePlatformsPathsEndTheRunWithNothingHalfWritten) {
+    { // 255 characters, in the root of the system drive.
+        const std::string name(255, 'x');
+        const std::string path = "C:\\" + name;
+        struct Cleanup {
+            std::string path;
+            ~Cleanup() { DeleteFileA(path.c_str()); }
+        } cleanup{path};
+        TempDir out;
+        RunFault({"255 characters", 3000, 1000, false, {"no se pudo crear la parte", name + ".0"}, 0, false}, path,
+                 out / "destino");
+        EXPECT_TRUE(Names(out / "destino").empty());
+    }
+    { // The parts fit MAX_PATH; "Restaurador de " and ".exe" around the name do not.
+        TempDir source, out;
+        const std::string destination = out / "destino";
+        const size_t room = MAX_PATH - 1 - (destination.size() + 1);
+        const std::string name(room - 4, 'r'); // name.0 .. name.2 fit
+        RunFault({"restorer path too long",
+                  3000,
+                  1000,
+                  false,
+                  {"no se pudo escribir el restaurador", SystemErrorText(ERROR_FILENAME_EXCED_RANGE)},
+                  3,
+                  false},
+                 source / name, destination);
+    }
+}
+
+// Sources that cannot be opened when their turn comes are skipped after their prompt, the run goes on with the
+// next entry, and the box at the end names each with its reason.
+TEST_F(SplitFaults, SourcesHeldOrDeletedAfterTheyWereAddedAreSkippedAndTold) {
+    TempDir source, out;
+    const std::vector<char> heldBytes = Pattern(3000, 1), goodBytes = Pattern(2500, 2), goneBytes = Pattern(100, 3);
+    const std::string held = source / "retenido.bin", gone = source / "borrado.bin", good = source / "bueno.bin";
+    WriteBytes(held, heldBytes);
+    WriteBytes(gone, goneBytes);
+    WriteBytes(good, goodBytes);
+
+    WholeProgram program;
+    ASSERT_TRUE(program.Add(held, "1000"));
+    ASSERT_TRUE(program.Add(gone, "1000"));
+    ASSERT_TRUE(program.Add(good, "1000"));
+    ASSERT_EQ(program.form.ArchivosList.RowCount(), 3);
+    // Another program opens the first without sharing; the second is deleted.
+    HANDLE hold = CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(hold, INVALID_HANDLE_VALUE);
+    struct Release {
+        HANDLE handle;
+        ~Release() {
+            if (handle != INVALID_HANDLE_VALUE)
+                CloseHandle(handle);
+        }
+    } release{hold};
+    ASSERT_TRUE(DeleteFileA(gone.c_str()));
+    program.prompts.folders = {out.path(), out.path(), out.path()};
+    ASSERT_TRUE(program.Split({IDOK}));
+
+    EXPECT_EQ(program.prompts.captions.size(), 3u) << "each entry is prompted for before its source is opened";
+    std::vector<std::string> boxes = program.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("\"" + held + "\": no se pudo abrir el archivo y no se ha partido (" +
+                            SystemErrorText(ERROR_SHARING_VIOLATION)),
+              std::string::npos)
+        << boxes[0];
+    EXPECT_NE(boxes[0].find("\"" + gone + "\": no se pudo abrir el archivo y no se ha partido (" +
+                            SystemErrorText(ERROR_FILE_NOT_FOUND)),
+              std::string::npos)
+        << boxes[0];
+    EXPECT_EQ(boxes[0].find("bueno.bin"), std::string::npos) << "the file that was split is not a failure";
+    EXPECT_EQ(program.ends, 1);
+    EXPECT_EQ(program.form.ArchivosList.RowCount(), 0);
+    EXPECT_FALSE(Exists(out / "retenido.bin.0"));
+    EXPECT_FALSE(Exists(out / "borrado.bin.0"));
+    EXPECT_FALSE(Exists(out / "Restaurador de retenido.bin.exe"));
+    EXPECT_TRUE(split_test::PartsMatch(out / "bueno.bin", goodBytes, 1000, 3));
+    EXPECT_TRUE(Exists(out / "Restaurador de bueno.bin.exe"));
+    CloseHandle(release.handle);
+    release.handle = INVALID_HANDLE_VALUE;
+    EXPECT_EQ(ReadBytes(held), heldBytes);
+}
+
+} // namespace

@@ -1,0 +1,104 @@
+// The splitter as its start-up wires it (the main window, the progress dialog on top of it, the worker with the
+// real restorer emission), driven in the test's process: files picked through the real open dialog, sizes
+// typed, real clicks on Add and Split, and every box read and answered. Only the folder question is scripted.
+#pragma once
+
+#include "../main/main_window_driver.h"
+#include "../splitter/split_fixture.h"
+#include "folder_names.h"
+#include "splitter/Main/Main.h"
+#include "splitter/Partir/Partir.h"
+#include "winui/Application.h"
+#include "winui/UiDispatcher.h"
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace faults {
+
+// The Linux folder named by an environment variable, as the program sees it through the root drive.
+inline std::string DriveFolder(const char* variable) {
+    const char* mounted = std::getenv(variable);
+    if (!mounted || !*mounted)
+        return std::string();
+    std::string path = std::string("Z:") + mounted;
+    for (char& ch : path)
+        if (ch == '/')
+            ch = '\\';
+    return path;
+}
+
+class WholeProgram {
+public:
+    WholeProgram()
+        : partir(form, form.ArchivosList, [this](int panel, const std::string& text) {
+              form.StatusBar1.SetPanelText(panel, text);
+              if (panel == 0)
+                  ++ends;
+          }) {
+        form.SetPartirFrm([this] { partir.ShowModal(); });
+        SetProbe({});
+        form.Show();
+        script = std::make_unique<main_test::DialogScript>(GetCurrentThreadId());
+        main_test::Settle();
+    }
+    ~WholeProgram() { script->Stop(); }
+    WholeProgram(const WholeProgram&) = delete;
+    WholeProgram& operator=(const WholeProgram&) = delete;
+
+    // Once per process, before the first window.
+    static void Start() {
+        winui::Application::Instance().Initialize();
+        winui::UiDispatcher::Main();
+    }
+
+    // The worker of the next run answers its folder question from `prompts` and calls probe at its points.
+    void SetProbe(std::function<void(const SplitProbe&)> probe) {
+        SplitWorkerOptions options;
+        options.prompts = &prompts;
+        options.probe = std::move(probe);
+        partir.SetWorkerOptions(std::move(options));
+    }
+
+    // Picks a file with the picking button and the open dialog; then types the part size and clicks Add.
+    // True when the script saw every dialog it expected.
+    bool Add(const std::string& path, const std::string& sizeText, std::vector<int> boxAnswers = {}) {
+        script->Open(path);
+        main_test::Click(form.FindFileBtn.hwnd());
+        if (!main_test::Pump([&] { return script->AllDone(); }))
+            return false;
+        main_test::Settle();
+        form.ComboBox1.SetText("");
+        main_test::Type(form.ComboBox1.EditHandle(), sizeText);
+        for (int answer : boxAnswers)
+            script->Box(answer);
+        main_test::Click(form.AddBtn.hwnd());
+        bool done = main_test::Pump([&] { return script->AllDone(); });
+        main_test::Settle();
+        return done;
+    }
+
+    // Clicks Split; the run ends inside the click. boxAnswers answer the boxes that come up by then.
+    bool Split(std::vector<int> boxAnswers = {}, int timeoutMs = 120000) {
+        for (int answer : boxAnswers)
+            script->Box(answer);
+        main_test::Click(form.SplitBtn.hwnd());
+        bool done = main_test::Pump([&] { return script->AllDone(); }, timeoutMs);
+        main_test::Settle();
+        return done;
+    }
+
+    // Texts of the boxes answered so far; boxes nobody expected start with "unexpected".
+    std::vector<std::string> Boxes() { return script->BoxTexts(); }
+
+    TMainForm form;
+    TPartirFrm partir;
+    split_test::ScriptedPrompts prompts;
+    std::unique_ptr<main_test::DialogScript> script;
+    int ends = 0; // runs of the end-of-job routine, seen by its reset of status panel 0
+};
+
+} // namespace faults
