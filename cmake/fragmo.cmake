@@ -17,3 +17,8 @@ endfunction()
 function(fragmo_dist target name)
     set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name} RUNTIME_OUTPUT_DIRECTORY ${FRAGMO_DIST})
 endfunction()
+
+# A program that ships: no symbol table or debugging data in the image.
+function(fragmo_ship target)
+    target_link_options(${target} PRIVATE -s)
+endfunction()

@@ -17,7 +17,7 @@ public:
 
     void Show();
     // Shows the form with every other window of the application disabled until Close(); returns the result.
-    int ShowModal();
+    virtual int ShowModal();
     bool IsModal() const { return modal_; }
     // Ends a modal showing with IDCANCEL; closes (destroys) a form shown normally.
     void Close();

@@ -30,7 +30,7 @@ public:
 
     // One run: shows the dialog modally until the run has ended, then, when the run failed or skipped a file
     // it could not open, tells the user in one box. Returns the modal result (IDCANCEL).
-    int ShowModal();
+    int ShowModal() override;
 
     // What the next workers are started with (prompts answered by a script, probes); for tests.
     void SetWorkerOptions(SplitWorkerOptions options) { FWorkerOptions = std::move(options); }

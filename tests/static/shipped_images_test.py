@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""Checks the shipped images as Windows would load them, for both architectures:
+
+- each program needs only DLLs that ship with Windows;
+- the splitter carries, as resource FILE / RECUPERADOR_BASE / language 3082, exactly the restorer template built
+  for its own architecture;
+- both programs carry a manifest that asks for no elevation, and the splitter names its product.
+
+usage: shipped_images_test.py REPO_ROOT
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(sys.argv[1], "cmake"))
+from restorer_layout import Image  # noqa: E402
+
+SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "comdlg32.dll", "shell32.dll",
+               "ole32.dll", "msimg32.dll", "msvcrt.dll", "advapi32.dll"}
+MACHINES = {"win32": 0x014C, "win64": 0x8664}
+RT_MANIFEST = 24
+RT_VERSION = 16
+RESOURCE_DIRECTORY = 2
+
+
+class Resources:
+    """The resource tree of an image: {(type, name, language): bytes}, names as ints or upper-case strings."""
+
+    def __init__(self, image):
+        self.image = image
+        rva, _ = image.directories[RESOURCE_DIRECTORY]
+        self.base = image.file_offset(rva)
+        self.entries = {}
+        self._walk(0, ())
+
+    def _name(self, raw):
+        if raw & 0x80000000:
+            at = self.base + (raw & 0x7FFFFFFF)
+            length = int.from_bytes(self.image.data[at:at + 2], "little")
+            return self.image.data[at + 2:at + 2 + 2 * length].decode("utf-16-le").upper()
+        return raw
+
+    def _walk(self, offset, path):
+        data = self.image.data
+        at = self.base + offset
+        named = int.from_bytes(data[at + 12:at + 14], "little")
+        ids = int.from_bytes(data[at + 14:at + 16], "little")
+        for i in range(named + ids):
+            entry = at + 16 + 8 * i
+            name = int.from_bytes(data[entry:entry + 4], "little")
+            target = int.from_bytes(data[entry + 4:entry + 8], "little")
+            key = path + (self._name(name),)
+            if target & 0x80000000:
+                self._walk(target & 0x7FFFFFFF, key)
+            else:
+                leaf = self.base + target
+                rva = int.from_bytes(data[leaf:leaf + 4], "little")
+                size = int.from_bytes(data[leaf + 4:leaf + 8], "little")
+                start = self.image.file_offset(rva)
+                self.entries[key] = data[start:start + size]
+
+    def of_type(self, kind):
+        return [value for (t, _, _), value in self.entries.items() if t == kind]
+
+
+def check(root, arch, faults):
+    def load(name):
+        path = os.path.join(root, "dist", arch, name)
+        return Image(open(path, "rb").read())
+
+    splitter, restorer = load("FragmoXL.exe"), load("restorer.exe")
+    for label, image in (("FragmoXL.exe", splitter), ("restorer.exe", restorer)):
+        if image.machine != MACHINES[arch]:
+            faults.append(f"{arch}/{label}: machine {image.machine:#x}")
+        foreign = {dll.lower() for dll in image.imported_dlls()} - SYSTEM_DLLS
+        if foreign:
+            faults.append(f"{arch}/{label}: imports from {sorted(foreign)}")
+        manifests = Resources(image).of_type(RT_MANIFEST)
+        if not manifests or not all(b'level="asInvoker"' in m for m in manifests):
+            faults.append(f"{arch}/{label}: no manifest asking for asInvoker")
+
+    resources = Resources(splitter)
+    template = resources.entries.get(("FILE", "RECUPERADOR_BASE", 3082))
+    if template is None:
+        faults.append(f"{arch}/FragmoXL.exe: no FILE/RECUPERADOR_BASE/3082 resource")
+    elif template != restorer.data:
+        faults.append(f"{arch}/FragmoXL.exe: the embedded template is not dist/{arch}/restorer.exe")
+    if not any("Fragmo XL".encode("utf-16-le") in v for v in resources.of_type(RT_VERSION)):
+        faults.append(f"{arch}/FragmoXL.exe: version information does not name the product")
+
+
+def main():
+    faults = []
+    for arch in MACHINES:
+        check(sys.argv[1], arch, faults)
+    for fault in faults:
+        print("FAULT:", fault)
+    print(f"{0 if faults else 1} passed, {1 if faults else 0} failed")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
