@@ -11,25 +11,12 @@
 #include "winui/Application.h"
 #include "winui/UiDispatcher.h"
 
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace faults {
-
-// The Linux folder named by an environment variable, as the program sees it through the root drive.
-inline std::string DriveFolder(const char* variable) {
-    const char* mounted = std::getenv(variable);
-    if (!mounted || !*mounted)
-        return std::string();
-    std::string path = std::string("Z:") + mounted;
-    for (char& ch : path)
-        if (ch == '/')
-            ch = '\\';
-    return path;
-}
 
 class WholeProgram {
 public:

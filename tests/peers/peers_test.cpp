@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "../restorer/restorer_driver.h"
+#include "../faults/folder_names.h"
 #include "../splitter/split_fixture.h"
 
-#include <cstdlib>
 #include <cstring>
 
 using split_test::PartsMatch;
@@ -18,16 +18,9 @@ using test_support::WriteBytes;
 
 namespace {
 
-// The peers' work folder, made by prepare.sh, as the program sees it through the root drive.
+// The peers' work folder, made by prepare.sh.
 std::string WorkFolder() {
-    const char* work = std::getenv("FRAGMO_PEERS_DIR");
-    if (!work || !*work)
-        return std::string();
-    std::string path = std::string("Z:") + work;
-    for (char& ch : path)
-        if (ch == '/')
-            ch = '\\';
-    return path;
+    return faults::DriveFolder("FRAGMO_PEERS_DIR");
 }
 
 TEST(Peers, TheSplittersPartsOfEveryTestFileAreLeftForCat) {
