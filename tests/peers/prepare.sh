@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Makes a fresh work folder for the peer tests and cuts files there with GNU split, renaming the pieces to the
-# program's part names (name.0, name.1, ... in decimal, no leading zeros). The originals go to a folder of their
-# own, so the restorer finds nothing in its folder but the parts.
+# Mounts a fresh tmpfs as the peer tests' work folder (thousands of one-byte parts come and go in no time there)
+# and cuts files into it with GNU split, renaming the pieces to the program's part names (name.0, name.1, ... in
+# decimal, no leading zeros). The originals go to a folder of their own, so the restorer finds nothing in its
+# folder but the parts. A failed mount fails this setup and the tests that need it. cleanup.sh unmounts it.
 set -euo pipefail
 work=$1
-rm -rf "$work"
+mkdir -p "$work"
+if mountpoint -q "$work"; then
+    umount "$work"
+fi
+mount -t tmpfs -o size=64m tmpfs "$work"
 mkdir -p "$work/cat" "$work/cat_originals" "$work/gnu_originals"
 
 # name, size, piece size (bytes)
