@@ -40,17 +40,10 @@ void Bevel::Paint(HDC dc) {
 
 LRESULT Bevel::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-        case WM_PAINT: {
-            PaintDC dc(hwnd_);
-            Paint(dc.get());
-            return 0;
-        }
-        case WM_ERASEBKGND:
-            return 1;
         case WM_NCHITTEST:
             return HTTRANSPARENT;
         default:
-            return CustomWindow::HandleMessage(msg, wParam, lParam);
+            return PaintedControl::HandleMessage(msg, wParam, lParam);
     }
 }
 

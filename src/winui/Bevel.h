@@ -2,11 +2,11 @@
 // whatever lies under it and shows the parent's background inside.
 #pragma once
 
-#include "winui/Window.h"
+#include "winui/PaintedControl.h"
 
 namespace winui {
 
-class Bevel : public CustomWindow {
+class Bevel : public PaintedControl {
 public:
     enum class Shape { Box, TopLine, BottomLine };
     enum class Style { Lowered, Raised };
@@ -20,7 +20,7 @@ protected:
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    void Paint(HDC dc);
+    void Paint(HDC dc) override;
     Shape shape_ = Shape::Box;
     Style style_ = Style::Lowered;
 };

@@ -130,13 +130,6 @@ void FlatButton::Paint(HDC dc) {
 
 LRESULT FlatButton::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-        case WM_PAINT: {
-            PaintDC dc(hwnd_);
-            Paint(dc.get());
-            return 0;
-        }
-        case WM_ERASEBKGND:
-            return 1;
         case WM_SETFONT:
             font_ = reinterpret_cast<HFONT>(wParam);
             if (LOWORD(lParam))
@@ -146,7 +139,7 @@ LRESULT FlatButton::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             return reinterpret_cast<LRESULT>(font_);
         case WM_SETTEXT:
         case WM_ENABLE: {
-            LRESULT result = CustomWindow::HandleMessage(msg, wParam, lParam);
+            LRESULT result = PaintedControl::HandleMessage(msg, wParam, lParam);
             if (msg == WM_ENABLE && !wParam) {
                 down_ = false;
                 SetHot(false);
@@ -221,7 +214,7 @@ LRESULT FlatButton::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         default:
             break;
     }
-    return CustomWindow::HandleMessage(msg, wParam, lParam);
+    return PaintedControl::HandleMessage(msg, wParam, lParam);
 }
 
 } // namespace winui

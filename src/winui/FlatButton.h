@@ -4,14 +4,14 @@
 #pragma once
 
 #include "winui/Gdi.h"
-#include "winui/Window.h"
+#include "winui/PaintedControl.h"
 
 #include <functional>
 #include <string>
 
 namespace winui {
 
-class FlatButton : public CustomWindow {
+class FlatButton : public PaintedControl {
 public:
     FlatButton() = default;
     ~FlatButton() override;
@@ -41,7 +41,7 @@ protected:
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    void Paint(HDC dc);
+    void Paint(HDC dc) override;
     bool PointerInside() const;
     void SetHot(bool hot);
 

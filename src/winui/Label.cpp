@@ -99,19 +99,8 @@ void Label::Paint(HDC dc) {
 
 LRESULT Label::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-        case WM_PAINT: {
-            PaintDC dc(hwnd_);
-            Paint(dc.get());
-            return 0;
-        }
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_PRINTCLIENT:
-            // A transparent child label draws what lies behind it through this.
-            Paint(reinterpret_cast<HDC>(wParam));
-            return 0;
         case WM_SETTEXT: {
-            LRESULT result = CustomWindow::HandleMessage(msg, wParam, lParam);
+            LRESULT result = PaintedControl::HandleMessage(msg, wParam, lParam);
             FitToText();
             InvalidateRect(hwnd_, nullptr, TRUE);
             return result;
@@ -154,7 +143,7 @@ LRESULT Label::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         default:
             break;
     }
-    return CustomWindow::HandleMessage(msg, wParam, lParam);
+    return PaintedControl::HandleMessage(msg, wParam, lParam);
 }
 
 } // namespace winui

@@ -3,14 +3,14 @@
 #pragma once
 
 #include "winui/Gdi.h"
-#include "winui/Window.h"
+#include "winui/PaintedControl.h"
 
 #include <functional>
 #include <string>
 
 namespace winui {
 
-class Label : public CustomWindow {
+class Label : public PaintedControl {
 public:
     bool Create(HWND parent, int left, int top, int width, int height, const std::string& caption = "");
 
@@ -38,7 +38,7 @@ protected:
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    void Paint(HDC dc);
+    void Paint(HDC dc) override;
     void FitToText();
     UINT DrawFlags() const;
 
