@@ -66,8 +66,7 @@ struct FaultCase {
     int partSize;
     bool sourceChanges;            // shrunk or grown by another program while the worker reads it
     std::vector<std::string> told; // pieces the box must hold besides the source's quoted path
-    int wholeParts;                // whole parts that must stay; -1: any number
-    bool restorerWritten;
+    int wholeParts;                // whole parts that must stay
 };
 
 // Runs one case: the source in its own folder, the destination given, the probe given; checks everything the
@@ -115,10 +114,8 @@ void RunFault(const FaultCase& c, const std::string& sourcePath, const std::stri
     int wholeParts = 0;
     const std::string baseName = destination + "\\" + fileName;
     EXPECT_TRUE(PartsAreTheSourcesOwnBytes(baseName, bytes, static_cast<size_t>(c.partSize), wholeParts));
-    if (c.wholeParts >= 0) {
-        EXPECT_EQ(wholeParts, c.wholeParts);
-    }
-    EXPECT_EQ(Exists(destination + "\\Restaurador de " + fileName + ".exe"), c.restorerWritten);
+    EXPECT_EQ(wholeParts, c.wholeParts);
+    EXPECT_FALSE(Exists(destination + "\\Restaurador de " + fileName + ".exe")) << "a restorer for a failed file";
 }
 
 TEST_F(SplitFaults, ADiskThatFillsUpEndsTheRunWithTheFileAndTheReason) {
@@ -135,8 +132,7 @@ TEST_F(SplitFaults, ADiskThatFillsUpEndsTheRunWithTheFileAndTheReason) {
               1536 * 1024,
               false,
               {"no se pudo escribir la parte", "lleno.bin.2", SystemErrorText(ERROR_DISK_FULL)},
-              2,
-              false},
+              2},
              source / "lleno.bin", out + "\\destino");
     test_support::RemoveTree(out);
 }
@@ -149,7 +145,7 @@ TEST_F(SplitFaults, AReadOnlyDestinationEndsTheRunAtItsFirstPart) {
     HANDLE probe = CreateFileA((out + "\\probe").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
     ASSERT_EQ(probe, INVALID_HANDLE_VALUE) << "the read-only disk takes writes";
     TempDir source;
-    RunFault({"read-only destination", 5000, 1000, false, {"no se pudo crear la parte", "solo.bin.0"}, 0, false},
+    RunFault({"read-only destination", 5000, 1000, false, {"no se pudo crear la parte", "solo.bin.0"}, 0},
              source / "solo.bin", out);
 }
 
@@ -168,7 +164,7 @@ TEST_F(SplitFaults, ASourceThatShrinksOrGrowsWhileItIsSplitEndsTheRunAsAFailure)
     for (const Change& change : changes) {
         TempDir source, out;
         const std::string path = source / "cambia.bin";
-        RunFault({change.title, 5000, 2000, true, change.told, change.wholeParts, false}, path, out / "destino",
+        RunFault({change.title, 5000, 2000, true, change.told, change.wholeParts}, path, out / "destino",
                  [path, size = change.newSize](const SplitProbe& probe) {
                      if (probe.point == SplitProbe::Point::PartDone && probe.row == 0 && probe.part == 0)
                          ResizeSource(path, size);
@@ -188,7 +184,7 @@ TEST_F(SplitFaults, NamesLongerThanThePlatformsPathsEndTheRunWithNothingHalfWrit
             ~Cleanup() { DeleteFileA(path.c_str()); }
         } cleanup{path};
         TempDir out;
-        RunFault({"255 characters", 3000, 1000, false, {"no se pudo crear la parte", name + ".0"}, 0, false}, path,
+        RunFault({"255 characters", 3000, 1000, false, {"no se pudo crear la parte", name + ".0"}, 0}, path,
                  out / "destino");
         EXPECT_TRUE(Names(out / "destino").empty());
     }
@@ -202,8 +198,7 @@ TEST_F(SplitFaults, NamesLongerThanThePlatformsPathsEndTheRunWithNothingHalfWrit
                   1000,
                   false,
                   {"no se pudo escribir el restaurador", SystemErrorText(ERROR_FILENAME_EXCED_RANGE)},
-                  3,
-                  false},
+                  3},
                  source / name, destination);
     }
 }
