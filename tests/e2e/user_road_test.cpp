@@ -484,14 +484,9 @@ TEST_F(UserRoad, TwoFilesPickedSizedAddedSplitIntoChosenFoldersAndRebuiltByTheir
         EXPECT_EQ(ReadAll(source / files[i].name), originals[i]) << "the source file changed";
     }
 
-    // The program closes by its own button, which it could not with a box still up.
-    ASSERT_TRUE(ClickOn(Control(MainControl::CloseBtn)));
-    DWORD code = 1;
-    ASSERT_TRUE(program_->WaitForExit(code, kStep)) << "Fragmo XL did not close";
-    EXPECT_EQ(code, 0u);
-    program_.reset();
-
-    // Each restorer, run in a fresh folder holding only its parts, rebuilds its file byte for byte.
+    // Each restorer, run in a fresh folder holding only its parts, rebuilds its file byte for byte. Fragmo XL
+    // stays open meanwhile, as it would for a user: wine ends its desktop about a second after the last window
+    // of the session has gone, and a program that starts during that end fails to make its window.
     for (size_t i = 0; i < files.size(); ++i) {
         SCOPED_TRACE(files[i].name);
         TestFolder restore;
@@ -506,6 +501,13 @@ TEST_F(UserRoad, TwoFilesPickedSizedAddedSplitIntoChosenFoldersAndRebuiltByTheir
         EXPECT_TRUE(restorer.CloseBox(box));
         EXPECT_EQ(ReadAll(restore / files[i].name), originals[i]) << "the rebuilt file differs from the original";
     }
+
+    // The program closes by its own button, which it could not with a box still up.
+    ASSERT_TRUE(ClickOn(Control(MainControl::CloseBtn)));
+    DWORD code = 1;
+    ASSERT_TRUE(program_->WaitForExit(code, kStep)) << "Fragmo XL did not close";
+    EXPECT_EQ(code, 0u);
+    program_.reset();
 }
 
 } // namespace
