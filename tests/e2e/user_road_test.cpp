@@ -382,6 +382,7 @@ protected:
                 return browser.window && browser.kind == DialogKind::FolderBrowser && IsWindowEnabled(browser.window);
             },
             "the folder browser for " + fileName));
+        EXPECT_NE(FindProcessWindow(program_->Id(), "Fragmo.PartirFrm"), nullptr) << "no progress dialog behind it";
         EXPECT_NE(LabelTexts(browser.window).find("Seleccione el directorio de destino de los trozos de: " + fileName),
                   std::string::npos)
             << LabelTexts(browser.window);
