@@ -7,6 +7,7 @@
 #include "splitter/Main/Messages.h"
 #include "winui/Text.h"
 
+#include <cstdlib>
 #include <memory>
 
 using main_test::Click;
@@ -102,6 +103,13 @@ protected:
     std::unique_ptr<DialogScript> script;
     int splitDialogs = 0;
 };
+
+// The run under a Spanish locale is worth something only if the comma really is the separator there.
+TEST(MainWindowLocale, SeparatorIsTheOneTheRunAsksFor) {
+    const char* expected = std::getenv("FRAGMO_EXPECT_DECIMAL");
+    ASSERT_NE(expected, nullptr) << "ctest names the separator of each run";
+    EXPECT_EQ(winui::DecimalSeparator(), expected[0]);
+}
 
 TEST_F(MainWindowTest, StartsWithItsLayoutTextsAndOnlyPickingEnabled) {
     RECT client;
