@@ -54,9 +54,13 @@ wine_display() {
 # One wineserver kept alive for the whole session, so that each program starts in a fraction of a second.
 # The first program also starts wine's own services; started here with no pipes of ours, they cannot keep a
 # caller's output open after the program it ran has ended.
+# With a keeper (tests/support/desktop_keeper.exe of a test build) given, it holds the virtual desktop open.
 wine_server() {
     "$WINESERVER" -p
     "$WINE64" cmd /c exit </dev/null >/dev/null 2>&1 || true
+    if [ -n "${1:-}" ] && [ -f "$1" ]; then
+        "$WINE64" "$1" </dev/null >/dev/null 2>&1 &
+    fi
 }
 
 wine_cleanup() {
