@@ -25,6 +25,13 @@ FileHandle OpenPart(const char* fileName, unsigned index) {
                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
 }
 
+// The fault of a part that the last call could not reach: missing, or there but not to be opened.
+JoinOutcome PartNotReached(unsigned index) {
+    unsigned long error = GetLastError();
+    bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    return Outcome(missing ? JoinFault::PartMissing : JoinFault::PartUnopenable, index, error);
+}
+
 JoinFault SizeFaultToJoinFault(SizeFault fault) {
     switch (fault) {
         case SizeFault::Empty:
@@ -39,32 +46,26 @@ JoinFault SizeFaultToJoinFault(SizeFault fault) {
     return JoinFault::None;
 }
 
-// Opens part `index` and checks its size against the set; part 0 sets firstSize.
-JoinOutcome OpenCheckedPart(const char* fileName, unsigned index, unsigned count, unsigned long long& firstSize,
-                            FileHandle& part, unsigned long long& size) {
-    part = OpenPart(fileName, index);
-    if (!part.IsOpen()) {
-        unsigned long error = GetLastError();
-        bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-        return Outcome(missing ? JoinFault::PartMissing : JoinFault::PartUnopenable, index, error);
-    }
-    LARGE_INTEGER bytes;
-    if (!GetFileSizeEx(part.Get(), &bytes))
-        return Outcome(JoinFault::PartUnreadable, index, GetLastError());
-    size = static_cast<unsigned long long>(bytes.QuadPart);
-    if (index == 0)
-        firstSize = size;
-    return Outcome(SizeFaultToJoinFault(CheckPartSize(size, firstSize, index, count)), index, 0);
-}
-
-// Opens every part and checks its size before anything is created, so a missing part leaves no trace.
-JoinOutcome CheckParts(const char* fileName, unsigned count, unsigned long long& firstSize) {
+// Looks at every part's size before anything is created, so a part not copied yet leaves no trace. Only the
+// attributes are read here (no handle is opened; a folder of a part's name reads as empty); a part that cannot be
+// opened is found while copying, and the incomplete file is removed then.
+JoinOutcome CheckParts(const char* fileName, unsigned count, unsigned long long& firstSize,
+                       unsigned long long& lastSize) {
+    char name[kPartNameCapacity];
     for (unsigned i = 0; i < count; ++i) {
-        FileHandle part;
-        unsigned long long size;
-        JoinOutcome checked = OpenCheckedPart(fileName, i, count, firstSize, part, size);
-        if (checked.fault != JoinFault::None)
-            return checked;
+        TextBuilder partName(name, sizeof name);
+        MakePartName(partName, fileName, i);
+        WIN32_FILE_ATTRIBUTE_DATA attributes;
+        if (!GetFileAttributesExA(partName.Text(), GetFileExInfoStandard, &attributes))
+            return PartNotReached(i);
+        unsigned long long size =
+            (static_cast<unsigned long long>(attributes.nFileSizeHigh) << 32) | attributes.nFileSizeLow;
+        if (i == 0)
+            firstSize = size;
+        lastSize = size;
+        JoinFault fault = SizeFaultToJoinFault(CheckPartSize(size, firstSize, i, count));
+        if (fault != JoinFault::None)
+            return Outcome(fault, i, 0);
     }
     return Outcome(JoinFault::None, 0, 0);
 }
@@ -96,18 +97,16 @@ JoinOutcome AppendPart(HANDLE target, HANDLE part, unsigned index, unsigned long
     return Outcome(JoinFault::None, index, 0);
 }
 
-JoinOutcome CopyParts(HANDLE target, const char* fileName, unsigned count, unsigned long long firstSize, void* buffer,
-                      unsigned bufferSize) {
+// Appends the parts in order; each must still hold the size the check found (the first part's, or the last's).
+JoinOutcome CopyParts(HANDLE target, const char* fileName, unsigned count, unsigned long long firstSize,
+                      unsigned long long lastSize, void* buffer, unsigned bufferSize) {
     for (unsigned i = 0; i < count; ++i) {
-        FileHandle part;
-        unsigned long long size;
-        unsigned long long checkedFirst = firstSize;
-        JoinOutcome opened = OpenCheckedPart(fileName, i, count, checkedFirst, part, size);
-        if (opened.fault == JoinFault::None && checkedFirst != firstSize)
-            opened.fault = JoinFault::PartChanged;
-        if (opened.fault != JoinFault::None)
-            return opened;
-        JoinOutcome appended = AppendPart(target, part.Get(), i, size, buffer, bufferSize);
+        FileHandle part = OpenPart(fileName, i);
+        if (!part.IsOpen()) {
+            return PartNotReached(i);
+        }
+        JoinOutcome appended =
+            AppendPart(target, part.Get(), i, i + 1 == count ? lastSize : firstSize, buffer, bufferSize);
         if (appended.fault != JoinFault::None)
             return appended;
     }
@@ -118,8 +117,8 @@ JoinOutcome CopyParts(HANDLE target, const char* fileName, unsigned count, unsig
 
 JoinOutcome JoinParts(const char* fileName, int storedCount, void* buffer, unsigned bufferSize) {
     unsigned count = PartsToJoin(storedCount);
-    unsigned long long firstSize = 0;
-    JoinOutcome checked = CheckParts(fileName, count, firstSize);
+    unsigned long long firstSize = 0, lastSize = 0;
+    JoinOutcome checked = CheckParts(fileName, count, firstSize, lastSize);
     if (checked.fault != JoinFault::None)
         return checked;
 
@@ -132,7 +131,7 @@ JoinOutcome JoinParts(const char* fileName, int storedCount, void* buffer, unsig
         return Outcome(exists ? JoinFault::TargetExists : JoinFault::TargetUncreated, 0, error);
     }
 
-    JoinOutcome copied = CopyParts(target.Get(), fileName, count, firstSize, buffer, bufferSize);
+    JoinOutcome copied = CopyParts(target.Get(), fileName, count, firstSize, lastSize, buffer, bufferSize);
     if (copied.fault == JoinFault::None && !target.Close())
         copied = Outcome(JoinFault::TargetUnwritten, count ? count - 1 : 0, GetLastError());
     if (copied.fault != JoinFault::None) {
