@@ -2,6 +2,8 @@
 // and the Linux folders that ctest's fixture scripts prepare, as the programs see them.
 #pragma once
 
+#include "../restorer/restorer_driver.h"
+
 #include <windows.h>
 
 #include <cstdlib>
@@ -10,20 +12,9 @@
 
 namespace faults {
 
-// The names in a folder, without "." and "..", in the order the system lists them.
+// The names in a folder, without "." and "..".
 inline std::vector<std::string> Names(const std::string& folder) {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            std::string name = found.cFileName;
-            if (name != "." && name != "..")
-                names.push_back(name);
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
-    }
-    return names;
+    return restorer_test::FolderNames(folder);
 }
 
 // The Linux folder named by an environment variable, as the program sees it through the root drive; empty when

@@ -52,6 +52,22 @@ inline Bytes Pattern(std::size_t size, std::uint32_t seed) {
 }
 
 // A fresh, empty folder, removed with everything in it at the end.
+// The names in a folder, without "." and "..", in the order the system lists them.
+inline std::vector<std::string> FolderNames(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            std::string name = found.cFileName;
+            if (name != "." && name != "..")
+                names.push_back(name);
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    return names;
+}
+
 class Folder {
 public:
     Folder() {
@@ -82,20 +98,7 @@ public:
     const std::string& Path() const { return path_; }
     std::string operator/(const std::string& name) const { return path_ + "\\" + name; }
 
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        WIN32_FIND_DATAA found;
-        HANDLE search = FindFirstFileA((path_ + "\\*").c_str(), &found);
-        if (search != INVALID_HANDLE_VALUE) {
-            do {
-                std::string name = found.cFileName;
-                if (name != "." && name != "..")
-                    names.push_back(name);
-            } while (FindNextFileA(search, &found));
-            FindClose(search);
-        }
-        return names;
-    }
+    std::vector<std::string> Names() const { return FolderNames(path_); }
 
 private:
     std::string path_;
