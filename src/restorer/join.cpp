@@ -1,5 +1,5 @@
 #include "join.h"
-#include "file_handle.h"
+#include "../common/FileHandle.h"
 #include "part_set.h"
 #include "text.h"
 

@@ -31,6 +31,23 @@ constexpr unsigned kTitleInData = kTitleFieldOffset - kDataFileOffset; // 77
 constexpr unsigned kNameInData = kNameFieldOffset - kDataFileOffset;   // 940
 constexpr unsigned kCountInData = kPartCountOffset - kDataFileOffset;  // 1453
 
+// The check block: the split file's size and CRC-32 (the polynomial of zip and PNG), which let the restorer prove
+// the file came back byte for byte. It has a fixed offset of its own after the three fields. The template holds
+// zeros there, and a block without the marker means "no check data", so a restorer patched only in its three
+// fields (by an earlier version, or by another tool) restores as it always did.
+// Layout, little-endian: marker (8 bytes), version (4), zero (4), file size (8), CRC-32 (4), zero (4).
+constexpr unsigned kCheckBlockOffset = 7608; // 0x1DB8
+constexpr unsigned kCheckBlockSize = 32;
+constexpr char kCheckMarker[8] = {'F', 'X', 'L', 'C', 'H', 'E', 'C', 'K'};
+constexpr unsigned kCheckVersion = 1;
+constexpr unsigned kCheckMarkerAt = 0;
+constexpr unsigned kCheckVersionAt = 8;
+constexpr unsigned kCheckSizeAt = 16;
+constexpr unsigned kCheckCrcAt = 24;
+constexpr unsigned kCheckInData = kCheckBlockOffset - kDataFileOffset; // 1464
+
+static_assert(kCheckBlockOffset >= kBlockEnd, "the check block follows the three fields");
+static_assert(kCheckBlockOffset % 8 == 0, "the check block's size field is aligned");
 static_assert(kTitleFieldOffset + kFieldSize <= kNameFieldOffset, "title and name fields overlap");
 static_assert(kNameFieldOffset + kFieldSize == kPartCountOffset, "the count follows the name field's NUL");
 

@@ -3,7 +3,7 @@
 // either decimal separator; ctest runs it under a point locale.
 #include <gtest/gtest.h>
 
-#include "splitter/Main/Messages.h"
+#include "splitter/Messages.h"
 #include "whole_program.h"
 #include "winui/Text.h"
 
@@ -70,24 +70,24 @@ TEST(InputFaults, PartSizesThatCannotBeUsedAreToldAndChangeNothing) {
 
     struct Case {
         std::string text;
-        int unit;    // 0 bytes, 1 Kb, 2 Mg
-        int message; // 8, or the refusal of a size that rounds below one byte or to 2 GiB or more
+        int unit;        // 0 bytes, 1 Kb, 2 Mg
+        Message message; // 8, or the refusal of a size that rounds below one byte or to 2 GiB or more
     } cases[] = {
-        {"", 0, 8},
-        {"   ", 0, 8},
-        {" \t ", 1, 8},
-        {Local("1..5"), 0, 8},
-        {Local("1.2.3"), 0, 8},
-        {Foreign("1.5"), 0, 8}, // the other locale's separator: "1,5" typed under a point locale
-        {"1e400", 0, 8},        // beyond what a double holds
-        {"-5", 0, kMessagePartSizeTooSmall},
-        {"0", 0, kMessagePartSizeTooSmall},
-        {Local("0.5"), 0, kMessagePartSizeTooSmall},          // a half rounds to the even 0
-        {Local("0.0004"), 1, kMessagePartSizeTooSmall},       // 0.41 bytes
-        {Local("2147483647.5"), 0, kMessagePartSizeTooLarge}, // rounds to the even 2 GiB
-        {"2097152", 1, kMessagePartSizeTooLarge},             // exactly 2 GiB
-        {"2048", 2, kMessagePartSizeTooLarge},
-        {std::string(300, '9'), 2, kMessagePartSizeTooLarge}, // finite, far beyond 2 GiB
+        {"", 0, Message::NotANumber},
+        {"   ", 0, Message::NotANumber},
+        {" \t ", 1, Message::NotANumber},
+        {Local("1..5"), 0, Message::NotANumber},
+        {Local("1.2.3"), 0, Message::NotANumber},
+        {Foreign("1.5"), 0, Message::NotANumber}, // the other locale's separator: "1,5" typed under a point locale
+        {"1e400", 0, Message::NotANumber},        // beyond what a double holds
+        {"-5", 0, Message::PartSizeTooSmall},
+        {"0", 0, Message::PartSizeTooSmall},
+        {Local("0.5"), 0, Message::PartSizeTooSmall},          // a half rounds to the even 0
+        {Local("0.0004"), 1, Message::PartSizeTooSmall},       // 0.41 bytes
+        {Local("2147483647.5"), 0, Message::PartSizeTooLarge}, // rounds to the even 2 GiB
+        {"2097152", 1, Message::PartSizeTooLarge},             // exactly 2 GiB
+        {"2048", 2, Message::PartSizeTooLarge},
+        {std::string(300, '9'), 2, Message::PartSizeTooLarge}, // finite, far beyond 2 GiB
     };
 
     WholeProgram program;

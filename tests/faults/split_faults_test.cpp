@@ -4,7 +4,7 @@
 // as the source's own bytes, write nothing outside the chosen folder, and empty the list once.
 #include <gtest/gtest.h>
 
-#include "splitter/Main/Messages.h"
+#include "splitter/Messages.h"
 #include "splitter/Partir/RunFailureText.h"
 #include "whole_program.h"
 

@@ -4,7 +4,7 @@
 
 #include "main_window_driver.h"
 #include "splitter/Main/Main.h"
-#include "splitter/Main/Messages.h"
+#include "splitter/Messages.h"
 #include "winui/Text.h"
 
 #include <cstdlib>
@@ -148,7 +148,7 @@ TEST_F(MainWindowTest, EnablingFollowsEveryEventOfTheBatchList) {
     EXPECT_EQ((Commands{false, false, false, false, false, false, false}), State()) << "picking cancelled";
 
     Pick(dir / "missing.bin", {IDOK});
-    EXPECT_EQ(script->BoxTexts().back(), MessageText(7));
+    EXPECT_EQ(script->BoxTexts().back(), MessageText(Message::CannotAccessFile));
     EXPECT_EQ((Commands{false, false, false, false, false, false, false}), State()) << "file cannot be opened";
 
     Pick(big);
@@ -163,7 +163,7 @@ TEST_F(MainWindowTest, EnablingFollowsEveryEventOfTheBatchList) {
     EXPECT_EQ((Commands{true, true, true, true, false, true, true}), State()) << "small file: no Mg";
     TypeSize("");
     Add({IDOK});
-    EXPECT_EQ(script->BoxTexts().back(), MessageText(8));
+    EXPECT_EQ(script->BoxTexts().back(), MessageText(Message::NotANumber));
     EXPECT_EQ((Commands{true, true, true, true, false, true, true}), State()) << "Add refused";
     TypeSize("1000");
     Add();
@@ -340,14 +340,14 @@ TEST_F(MainWindowTest, TypedSizesThatAreNoNumberOrOutOfRangeAreRefused) {
     std::string file = MakeFile(dir, "data.bin", 5000);
     struct Case {
         std::string text;
-        int message;
+        Message message;
     } cases[] = {
-        {"", 8},
-        {Local("1.2.3"), 8},
-        {"0", kMessagePartSizeTooSmall},
-        {Local("0.4"), kMessagePartSizeTooSmall},
-        {"2147483648", kMessagePartSizeTooLarge},
-        {"5000000000", kMessagePartSizeTooLarge},
+        {"", Message::NotANumber},
+        {Local("1.2.3"), Message::NotANumber},
+        {"0", Message::PartSizeTooSmall},
+        {Local("0.4"), Message::PartSizeTooSmall},
+        {"2147483648", Message::PartSizeTooLarge},
+        {"5000000000", Message::PartSizeTooLarge},
     };
     Pick(file);
     Commands before = State();
@@ -371,7 +371,7 @@ TEST_F(MainWindowTest, FilesOf2GiBOrMoreAreRefusedWhenPicked) {
     std::string huge = MakeFile(dir, "huge.bin", 2147483648LL);
     Pick(small);
     Pick(huge, {IDOK});
-    EXPECT_EQ(script->BoxTexts().back(), MessageText(kMessageFileTooLarge));
+    EXPECT_EQ(script->BoxTexts().back(), MessageText(Message::FileTooLarge));
     EXPECT_EQ(form->FileEdt.Text(), small) << "nothing changes";
     EXPECT_EQ(form->OriginalSize(), 100);
     std::string largest = MakeFile(dir, "largest.bin", 2147483647LL);
@@ -393,7 +393,7 @@ TEST_F(MainWindowTest, ReadOnlyQuestionClearsTheFlagOnYesAndPickingGoesOnEitherW
 
     Pick(yes, {IDYES});
     ASSERT_EQ(script->BoxTexts().size(), 1u);
-    EXPECT_EQ(script->BoxTexts().back(), MessageText(2));
+    EXPECT_EQ(script->BoxTexts().back(), MessageText(Message::ReadOnlyQuestion));
     EXPECT_EQ(GetFileAttributesA(yes.c_str()) & FILE_ATTRIBUTE_READONLY, 0u) << "Yes clears the mark";
     EXPECT_EQ(form->FileEdt.Text(), yes);
 

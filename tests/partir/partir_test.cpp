@@ -6,7 +6,7 @@
 #include "../splitter/split_fixture.h"
 #include "../winui/mouse_input.h"
 #include "../winui/ui_test_support.h"
-#include "splitter/Main/Messages.h"
+#include "splitter/Messages.h"
 #include "splitter/Partir/Partir.h"
 #include "splitter/Partir/RunFailureText.h"
 #include "winui/Application.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "split_fixture.h"
-#include "splitter/Main/Messages.h"
+#include "splitter/Messages.h"
 #include "winui/Application.h"
 
 #include <commctrl.h>
@@ -177,7 +177,7 @@ TEST(SplitPrompts, TheRealBrowserAndQuestionBoxDecideWhereEachRowGoes) {
     ASSERT_EQ(seen.dialogs.size(), steps.size());
     EXPECT_TRUE(HasText(seen.dialogs[0], "Seleccione el directorio de destino de los trozos de: a.bin"));
     EXPECT_EQ(seen.dialogs[3].title, BoxCaption());
-    EXPECT_TRUE(HasText(seen.dialogs[3], MessageText(9)));
+    EXPECT_TRUE(HasText(seen.dialogs[3], MessageText(Message::NoFolderChosen)));
     for (size_t i = 0; i < seen.formEnabled.size(); ++i)
         EXPECT_FALSE(seen.formEnabled[i]) << "dialog " << i << " must be modal to the application";
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "split_fixture.h"
-#include "splitter/Main/Messages.h"
+#include "splitter/Messages.h"
 #include "splitter/Thread/PartTable.h"
 
 namespace {
@@ -363,16 +363,13 @@ TEST(SplitWorker, ASourceThatShrinksWhileBeingSplitEndsTheRunWithoutWritingZeros
 }
 
 TEST(SplitWorker, MessagesAreExactAndTheBoxCaptionNamesTheMaker) {
-    EXPECT_STREQ(MessageText(9), "No ha elegido ninguna ruta donde colocar las partes, ¿ desea usar la ruta donde esta "
-                                 "el archivo original ?");
-    EXPECT_STREQ(MessageText(3), "Restaurador de ");
-    EXPECT_STREQ(MessageText(6), "Se harán un total de \"%d\" partes");
+    EXPECT_STREQ(MessageText(Message::NoFolderChosen),
+                 "No ha elegido ninguna ruta donde colocar las partes, ¿ desea usar la ruta donde esta "
+                 "el archivo original ?");
+    EXPECT_STREQ(MessageText(Message::RestorerPrefix), "Restaurador de ");
+    EXPECT_STREQ(MessageText(Message::TotalParts), "Se harán un total de \"%d\" partes");
     EXPECT_EQ(BoxCaption().rfind("Fragmo XL [ ", 0), 0u);
     EXPECT_EQ(BoxCaption().back(), ']');
-    EXPECT_EQ(kFlagsYesNoCancelQuestion, MB_YESNOCANCEL | MB_ICONQUESTION);
-    EXPECT_EQ(kFlagsYesNoQuestion, MB_YESNO | MB_ICONQUESTION);
-    EXPECT_EQ(kFlagsExclamation, MB_OK | MB_ICONEXCLAMATION);
-    EXPECT_EQ(kFlagsInformation, MB_OK | MB_ICONINFORMATION);
 }
 
 } // namespace

@@ -2,24 +2,11 @@
 // the split command.
 #include "splitter/Main/Main.h"
 
-#include "splitter/Main/Messages.h"
+#include "splitter/Messages.h"
 #include "splitter/Thread/PartTable.h"
 #include "winui/Text.h"
 
 #include <cstdint>
-
-namespace {
-
-// A message of the table with its "%d" replaced by the digits of value.
-std::string WithNumber(int number, long long value) {
-    std::string text = MessageText(number);
-    size_t at = text.find("%d");
-    if (at != std::string::npos)
-        text.replace(at, 2, std::to_string(value));
-    return text;
-}
-
-} // namespace
 
 // The Add command: the picked file and the part size become a new entry at the end of the list.
 void TMainForm::AddBtnClick() {
@@ -29,15 +16,13 @@ void TMainForm::AddBtnClick() {
     if (!FileEdtNamesFile())
         return;
     // The part count comes from the size as its text carries it to the worker, so both agree.
-    std::string partSizeText = winui::FormatGeneral(partSize);
-    double carried = partSize;
-    winui::TextToFloat(partSizeText, carried);
-    int partCount = PartCount(static_cast<int64_t>(FOriginalSize), WholeBytePartSize(carried));
+    CarriedPartSize carried = CarryPartSize(partSize);
+    int64_t partCount = PartCount(static_cast<int64_t>(FOriginalSize), carried.wholeBytes);
 
     int row = ArchivosList.AddRow(FileEdt.Text());
     if (row < 0)
         return;
-    ArchivosList.SetSubItem(row, 0, partSizeText);
+    ArchivosList.SetSubItem(row, 0, carried.text);
     ArchivosList.SetSubItem(row, 1, winui::FormatGeneral(FOriginalSize));
     ArchivosList.SetSubItem(row, 2, std::to_string(partCount));
     ArchivosList.SetImageIndex(row, 0);
@@ -59,8 +44,8 @@ void TMainForm::PutValues() {
     int rows = ArchivosList.RowCount();
     for (int row = 0; row < rows; ++row)
         parts += std::atoll(ArchivosList.SubItem(row, 2).c_str());
-    StatusBar1.SetPanelText(0, WithNumber(5, rows));
-    StatusBar1.SetPanelText(1, WithNumber(6, parts));
+    StatusBar1.SetPanelText(0, MessageWith(Message::FilesToSplit, rows));
+    StatusBar1.SetPanelText(1, MessageWith(Message::TotalParts, parts));
 }
 
 // A row was appended; its texts are not set yet.

@@ -1,8 +1,8 @@
 // Picking the file to split: the file-open dialog, the read-only question and the file's size.
 #include "splitter/Main/Main.h"
 
-#include "splitter/Main/Messages.h"
-#include "splitter/Thread/FileHandle.h"
+#include "splitter/Messages.h"
+#include "common/FileHandle.h"
 #include "splitter/Thread/PartTable.h"
 
 bool TMainForm::FileEdtNamesFile() const {
@@ -29,16 +29,17 @@ void TMainForm::FindFileBtnClick() {
     // No other opener while the size is read, so the size shown is the size of a file nobody is writing.
     FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     LARGE_INTEGER size{};
-    if (!file.IsOpen() || !GetFileSizeEx(file.get(), &size)) {
-        ShowMessageNo(7, kFlagsExclamation);
+    if (!file.IsOpen() || !GetFileSizeEx(file.Get(), &size)) {
+        ShowMessageNo(Message::CannotAccessFile, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     // The worker counts bytes in 32 bits: larger files are refused before anything changes.
     if (size.QuadPart > kMaxWholePartSize) {
-        ShowMessageNo(kMessageFileTooLarge, kFlagsExclamation);
+        ShowMessageNo(Message::FileTooLarge, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    if (ReadFileAttributes(path.c_str()) == FILE_ATTRIBUTE_READONLY && ShowMessageNo(2, kFlagsYesNoQuestion) == IDYES)
+    if (ReadFileAttributes(path.c_str()) == FILE_ATTRIBUTE_READONLY &&
+        ShowMessageNo(Message::ReadOnlyQuestion, MB_YESNO | MB_ICONQUESTION) == IDYES)
         SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 
     FileEdt.SetText(path);

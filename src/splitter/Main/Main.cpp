@@ -3,7 +3,7 @@
 
 #include "maker.h"
 #include "splitter/Main/MainTexts.h"
-#include "splitter/Main/Messages.h"
+#include "splitter/Messages.h"
 #include "winui/Hint.h"
 
 #include <shellapi.h>

@@ -1,7 +1,7 @@
 // Part-size entry: the unit buttons, the size label, the presets, the key filter and reading the size.
 #include "splitter/Main/Main.h"
 
-#include "splitter/Main/Messages.h"
+#include "splitter/Messages.h"
 #include "splitter/Thread/PartTable.h"
 #include "winui/Text.h"
 
@@ -71,7 +71,7 @@ bool TMainForm::ReadPartSize(double& bytes) {
         default: {
             double typed = 0;
             if (!winui::TextToFloat(ComboBox1.Text(), typed)) {
-                ShowMessageNo(8, kFlagsInformation);
+                ShowMessageNo(Message::NotANumber, MB_OK | MB_ICONINFORMATION);
                 return false;
             }
             bytes = typed * (FSizeUnit == 1 ? kKb : FSizeUnit == 2 ? kMg : 1.0);
@@ -80,11 +80,10 @@ bool TMainForm::ReadPartSize(double& bytes) {
     }
     // The worker cuts whole bytes and counts them in 32 bits: the size as the list's text carries it, rounded,
     // must lie in 1 .. 2 GiB - 1.
-    double carried = bytes;
-    winui::TextToFloat(winui::FormatGeneral(bytes), carried);
-    if (WholeBytePartSize(carried) == 0) {
-        bool tooSmall = !(winui::RoundHalfEven(carried) >= 1);
-        ShowMessageNo(tooSmall ? kMessagePartSizeTooSmall : kMessagePartSizeTooLarge, kFlagsInformation);
+    CarriedPartSize carried = CarryPartSize(bytes);
+    if (carried.wholeBytes == 0) {
+        bool tooSmall = !(winui::RoundHalfEven(carried.value) >= 1);
+        ShowMessageNo(tooSmall ? Message::PartSizeTooSmall : Message::PartSizeTooLarge, MB_OK | MB_ICONINFORMATION);
         return false;
     }
     return true;

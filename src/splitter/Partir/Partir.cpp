@@ -1,6 +1,6 @@
 #include "splitter/Partir/Partir.h"
 
-#include "splitter/Main/Messages.h"
+#include "splitter/Messages.h"
 #include "splitter/Partir/RunFailureText.h"
 #include "winui/Application.h"
 #include "winui/ListView.h"
@@ -108,7 +108,7 @@ int TPartirFrm::ShowModal() {
         std::string text = RunFailureText(*FLastReport);
         FLastReport.reset();
         if (!text.empty())
-            winui::Application::Instance().ShowMessageBox(text, BoxCaption(), kFlagsExclamation);
+            winui::Application::Instance().ShowMessageBox(text, BoxCaption(), MB_OK | MB_ICONEXCLAMATION);
     }
     return result;
 }

@@ -1,8 +1,8 @@
 #include "splitter/Thread/RestorerEmission.h"
 
 #include "restorer/patch_block.h"
-#include "splitter/Main/Messages.h"
-#include "splitter/Thread/FileHandle.h"
+#include "splitter/Messages.h"
+#include "common/FileHandle.h"
 
 #include <cstring>
 
@@ -54,8 +54,9 @@ void PutFieldString(const std::string& text, char* field) {
 }
 
 std::optional<SplitFailure> EmitRestorer(const std::string& folder, const std::string& fileName, int partCount) {
-    const std::string path = folder + MessageText(3) + fileName + MessageText(4);
-    const std::string title = std::string(MessageText(3)) + fileName;
+    const std::string path =
+        folder + MessageText(Message::RestorerPrefix) + fileName + MessageText(Message::RestorerExtension);
+    const std::string title = std::string(MessageText(Message::RestorerPrefix)) + fileName;
     // A text that would run past its field into the next one is refused before anything is written.
     if (fileName.size() > patch_block::kFieldTextSize || title.size() > patch_block::kFieldTextSize)
         return Failure(path, ERROR_FILENAME_EXCED_RANGE);
@@ -73,7 +74,7 @@ std::optional<SplitFailure> EmitRestorer(const std::string& folder, const std::s
         if (!saved.IsOpen())
             return Failure(path, GetLastError());
         DWORD written = 0;
-        if (!WriteFile(saved.get(), image, size, &written, nullptr))
+        if (!WriteFile(saved.Get(), image, size, &written, nullptr))
             return Failure(path, GetLastError());
         if (written != size)
             return Failure(path, ERROR_DISK_FULL);
@@ -85,7 +86,7 @@ std::optional<SplitFailure> EmitRestorer(const std::string& folder, const std::s
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsOpen())
         return Failure(path, GetLastError());
-    MappedFile mapped(file.get());
+    MappedFile mapped(file.Get());
     if (!mapped.view())
         return Failure(path, GetLastError());
     const int32_t count = partCount; // little-endian, as the image is read on x86
@@ -94,7 +95,7 @@ std::optional<SplitFailure> EmitRestorer(const std::string& folder, const std::s
     PutFieldString(title, mapped.view() + patch_block::kTitleFieldOffset);
     if (!mapped.Release())
         return Failure(path, GetLastError());
-    if (!FlushFileBuffers(file.get()))
+    if (!FlushFileBuffers(file.Get()))
         return Failure(path, GetLastError());
     if (!file.Close())
         return Failure(path, GetLastError());

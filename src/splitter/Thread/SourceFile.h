@@ -1,7 +1,7 @@
 // Opening the file to be split.
 #pragma once
 
-#include "splitter/Thread/FileHandle.h"
+#include "common/FileHandle.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "splitter/Thread/SplitPrompts.h"
 
-#include "splitter/Main/Messages.h"
+#include "splitter/Messages.h"
 #include "winui/FolderBrowser.h"
 #include "winui/UiDispatcher.h"
 
@@ -12,6 +12,6 @@ std::optional<std::string> UiSplitPrompts::ChooseFolder(const std::string& capti
 
 int UiSplitPrompts::AskNoFolder() {
     int answer = 0;
-    ui_.Synchronize([&] { answer = ShowMessageNo(9, kFlagsYesNoCancelQuestion); });
+    ui_.Synchronize([&] { answer = ShowMessageNo(Message::NoFolderChosen, MB_YESNOCANCEL | MB_ICONQUESTION); });
     return answer;
 }

@@ -1,7 +1,7 @@
 #include "splitter/Thread/ThreadFragmo.h"
 
-#include "splitter/Main/Messages.h"
-#include "splitter/Thread/FileHandle.h"
+#include "splitter/Messages.h"
+#include "common/FileHandle.h"
 #include "splitter/Thread/PartNaming.h"
 #include "splitter/Thread/PartTable.h"
 #include "splitter/Thread/RestorerEmission.h"
@@ -18,15 +18,6 @@ namespace {
 
 winui::UiDispatcher& DispatcherOf(const SplitWorkerOptions& options) {
     return options.ui ? *options.ui : winui::UiDispatcher::Main();
-}
-
-// Message 1 with the file name in place of its "%s".
-std::string FolderCaption(const std::string& fileName) {
-    std::string caption = MessageText(1);
-    size_t at = caption.find("%s");
-    if (at != std::string::npos)
-        caption.replace(at, 2, fileName);
-    return caption;
 }
 
 // The folder of the source itself, for a Yes to the destination question.
@@ -106,7 +97,7 @@ bool TThreadFragmo::SplitEntry(int row, EntryReport& entry) {
     const std::string fileName = FileNameOf(path);
     entry.path = path;
 
-    std::optional<std::string> folder = FOptions.prompts->ChooseFolder(FolderCaption(fileName));
+    std::optional<std::string> folder = FOptions.prompts->ChooseFolder(MessageWith(Message::ChooseFolder, fileName));
     if (!folder) {
         switch (FOptions.prompts->AskNoFolder()) {
             case IDYES:
@@ -136,7 +127,7 @@ bool TThreadFragmo::SplitEntry(int row, EntryReport& entry) {
 
     FProgress->SetPosition(0);
     LARGE_INTEGER measured{};
-    if (!GetFileSizeEx(source.get(), &measured))
+    if (!GetFileSizeEx(source.Get(), &measured))
         return Fail(SplitOperation::MeasureSource, path, GetLastError());
     // Sizes are 32-bit signed here; a file that grew past them must not be cut short or wrapped around.
     if (measured.QuadPart > kMaxWholePartSize)
@@ -144,12 +135,10 @@ bool TThreadFragmo::SplitEntry(int row, EntryReport& entry) {
     const int size = static_cast<int>(measured.QuadPart);
     FProgress->SetMaximum(size);
 
-    double partSize = 0;
-    if (!winui::TextToFloat(FListView->SubItem(row, 0), partSize))
+    const CarriedPartSize partSize = ReadCarriedPartSize(FListView->SubItem(row, 0));
+    if (partSize.wholeBytes == 0)
         return Fail(SplitOperation::ParsePartSize, path, ERROR_INVALID_DATA);
-    const int r = WholeBytePartSize(partSize);
-    if (r == 0)
-        return Fail(SplitOperation::ParsePartSize, path, ERROR_INVALID_DATA);
+    const int r = static_cast<int>(partSize.wholeBytes);
 
     int n = 0;
     int done = 0;
@@ -172,7 +161,7 @@ bool TThreadFragmo::SplitEntry(int row, EntryReport& entry) {
         }
         const int length = std::min(r, size - done);
         int written = 0;
-        if (!CopyPart(source.get(), part.get(), partPath, path, length, written))
+        if (!CopyPart(source.Get(), part.Get(), partPath, path, length, written))
             return false;
         done += written;
         if (!part.Close())
@@ -186,7 +175,7 @@ bool TThreadFragmo::SplitEntry(int row, EntryReport& entry) {
     // A source that grew while it was read is no longer the file that was measured and cut: its parts would
     // rebuild a shortened copy, so the run ends as a failure instead of writing a restorer that claims it whole.
     LARGE_INTEGER now{};
-    if (!GetFileSizeEx(source.get(), &now))
+    if (!GetFileSizeEx(source.Get(), &now))
         return Fail(SplitOperation::MeasureSource, path, GetLastError());
     if (now.QuadPart != size)
         return Fail(SplitOperation::ReadSource, path, ERROR_FILE_INVALID);

@@ -1,11 +1,12 @@
-#include "splitter/Main/Messages.h"
+#include "splitter/Messages.h"
 
 #include "maker.h"
 #include "winui/Application.h"
 
 namespace {
 
-const char* const kMessages[kMessageCount] = {
+// By number, from 1.
+const char* const kMessages[] = {
     "Seleccione el directorio de destino de los trozos de: %s",
     "El archivo esta marcado como \"Solo lectura\", ¿ desea seguir de todos modos ?",
     "Restaurador de ",
@@ -15,19 +16,32 @@ const char* const kMessages[kMessageCount] = {
     "El programa no puede acceder al archivo",
     "Inserte un número correcto para especificar el tamaño de los trozos",
     "No ha elegido ninguna ruta donde colocar las partes, ¿ desea usar la ruta donde esta el archivo original ?",
-};
-
-// The main window's refusals, numbers 10 and up.
-const char* const kRefusals[] = {
     "El tamaño de las partes debe ser de al menos 1 byte",
     "El tamaño de las partes debe ser menor de 2 GB (2.147.483.648 bytes)",
     "El archivo es demasiado grande: sólo se pueden partir archivos de menos de 2 GB (2.147.483.648 bytes)",
 };
+constexpr int kMessageCount = static_cast<int>(sizeof kMessages / sizeof kMessages[0]);
+static_assert(kMessageCount == static_cast<int>(Message::FileTooLarge), "one text per message");
 
 } // namespace
 
-const char* MessageText(int number) {
-    return number <= kMessageCount ? kMessages[number - 1] : kRefusals[number - kMessageCount - 1];
+const char* MessageText(Message number) {
+    int index = static_cast<int>(number) - 1;
+    return index >= 0 && index < kMessageCount ? kMessages[index] : "";
+}
+
+std::string MessageWith(Message number, const std::string& value) {
+    std::string text = MessageText(number);
+    size_t at = text.find("%s");
+    if (at == std::string::npos)
+        at = text.find("%d");
+    if (at != std::string::npos)
+        text.replace(at, 2, value);
+    return text;
+}
+
+std::string MessageWith(Message number, long long value) {
+    return MessageWith(number, std::to_string(value));
 }
 
 const std::string& BoxCaption() {
@@ -35,7 +49,6 @@ const std::string& BoxCaption() {
     return caption;
 }
 
-int ShowMessageNo(int number, int flags) {
-    return winui::Application::Instance().ShowMessageBox(MessageText(number), BoxCaption(),
-                                                         static_cast<unsigned>(flags));
+int ShowMessageNo(Message number, UINT flags) {
+    return winui::Application::Instance().ShowMessageBox(MessageText(number), BoxCaption(), flags);
 }
