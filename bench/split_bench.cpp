@@ -47,7 +47,9 @@ int main(int argc, char** argv) {
     SplitWorkerOptions options;
     options.prompts = &prompts;
     options.ui = &ui;
-    options.emitRestorer = [](const std::string&, const std::string&, int) { return std::optional<SplitFailure>(); };
+    options.emitRestorer = [](const std::string&, const std::string&, int, const FileCheck&) {
+        return std::optional<SplitFailure>();
+    };
 
     bool ended = false;
     SplitReport report;

@@ -17,7 +17,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
             MainForm.StatusBar1.SetPanelText(panel, text);
         });
         MainForm.SetPartirFrm([&PartirFrm] { PartirFrm.ShowModal(); });
-        return application.Run(MainForm);
+        int code = application.Run(MainForm);
+        // A quit message can end the loop in the middle of a run: the worker stops before the windows go.
+        PartirFrm.EndRun();
+        return code;
     } catch (...) {
         // Nothing may leave the program's entry; a failure to start ends it with a code.
         return 1;

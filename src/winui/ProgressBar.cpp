@@ -4,9 +4,6 @@
 
 #include <commctrl.h>
 
-#include <deque>
-#include <mutex>
-
 namespace winui {
 
 bool ProgressBar::Create(HWND parent, int left, int top, int width, int height) {
@@ -38,75 +35,98 @@ int ProgressBar::Maximum() const {
 }
 
 namespace {
-enum Kind { kPosition, kMaximum, kStep };
-struct Operation {
-    int kind;
-    int value;
-};
+
+// The number of places a 64-bit range is shifted right so that it fits the bar's signed 32 bits.
+int ScaleShift(int64_t maximum) {
+    int shift = 0;
+    while ((maximum >> shift) > INT32_MAX)
+        ++shift;
+    return shift;
+}
+
 } // namespace
 
-struct ProgressFeed::Queue {
-    std::mutex lock;
-    std::deque<Operation> pending;
+// What the producer has said so far, and what of it the bar shows; guarded by lock.
+struct ProgressFeed::State {
+    SRWLOCK lock = SRWLOCK_INIT;
     HWND bar = nullptr;
+    int64_t maximum = 0;
+    int64_t position = 0;
+    bool rangeChanged = false;
+    bool dirty = false;         // the bar does not show the latest state
+    bool handOffQueued = false; // a Show is on its way to the UI thread
+    ULONGLONG lastHandOff = 0;
 
-    // On the UI thread: carries out everything queued so far, in order.
-    void Drain() {
-        std::deque<Operation> batch;
-        {
-            std::lock_guard<std::mutex> guard(lock);
-            batch.swap(pending);
-        }
+    // On the UI thread: brings the bar to the state as it is now.
+    void Show() {
+        AcquireSRWLockExclusive(&lock);
+        const int64_t max = maximum, pos = position;
+        const bool range = rangeChanged;
+        rangeChanged = dirty = handOffQueued = false;
+        ReleaseSRWLockExclusive(&lock);
         if (!IsWindow(bar))
             return;
-        for (const Operation& op : batch) {
-            switch (op.kind) {
-                case kPosition:
-                    SendMessageA(bar, PBM_SETPOS, op.value, 0);
-                    break;
-                case kMaximum: {
-                    int minimum = static_cast<int>(SendMessageA(bar, PBM_GETRANGE, TRUE, 0));
-                    SendMessageA(bar, PBM_SETRANGE32, minimum, op.value);
-                    break;
-                }
-                default:
-                    SendMessageA(bar, PBM_DELTAPOS, op.value, 0);
-                    break;
-            }
+        const int shift = ScaleShift(max);
+        if (range) {
+            int minimum = static_cast<int>(SendMessageA(bar, PBM_GETRANGE, TRUE, 0));
+            SendMessageA(bar, PBM_SETRANGE32, minimum, static_cast<LPARAM>(max >> shift));
         }
+        SendMessageA(bar, PBM_SETPOS, static_cast<WPARAM>(pos >> shift), 0);
     }
 };
 
-ProgressFeed::ProgressFeed(ProgressBar& bar, UiDispatcher& ui) : queue_(std::make_shared<Queue>()), ui_(ui) {
-    queue_->bar = bar.hwnd();
+ProgressFeed::ProgressFeed(ProgressBar& bar, UiDispatcher& ui, DWORD intervalMs)
+    : state_(std::make_shared<State>()), ui_(ui), interval_(intervalMs) {
+    state_->bar = bar.hwnd();
 }
 
 ProgressFeed::~ProgressFeed() = default;
 
-void ProgressFeed::SetPosition(int position) {
-    Push(kPosition, position);
-}
-void ProgressFeed::SetMaximum(int maximum) {
-    Push(kMaximum, maximum);
-}
-void ProgressFeed::StepBy(int delta) {
-    Push(kStep, delta);
+void ProgressFeed::SetPosition(int64_t position) {
+    AcquireSRWLockExclusive(&state_->lock);
+    state_->position = position;
+    state_->dirty = true;
+    ReleaseSRWLockExclusive(&state_->lock);
+    Update(true);
 }
 
-void ProgressFeed::Push(int kind, int value) {
-    bool wasEmpty;
-    {
-        std::lock_guard<std::mutex> guard(queue_->lock);
-        wasEmpty = queue_->pending.empty();
-        if (kind == kStep && !wasEmpty && queue_->pending.back().kind == kStep)
-            queue_->pending.back().value += value;
-        else
-            queue_->pending.push_back({kind, value});
+void ProgressFeed::SetMaximum(int64_t maximum) {
+    AcquireSRWLockExclusive(&state_->lock);
+    state_->maximum = maximum;
+    state_->rangeChanged = state_->dirty = true;
+    ReleaseSRWLockExclusive(&state_->lock);
+    Update(true);
+}
+
+void ProgressFeed::StepBy(int64_t delta) {
+    AcquireSRWLockExclusive(&state_->lock);
+    state_->position += delta;
+    state_->dirty = true;
+    ReleaseSRWLockExclusive(&state_->lock);
+    Update(false);
+}
+
+void ProgressFeed::Flush() {
+    Update(true);
+}
+
+void ProgressFeed::Update(bool now) {
+    bool handOff = false;
+    AcquireSRWLockExclusive(&state_->lock);
+    ULONGLONG tick = GetTickCount64();
+    // A hand-off already on its way shows this state too.
+    if (state_->dirty && !state_->handOffQueued && (now || tick - state_->lastHandOff >= interval_)) {
+        state_->handOffQueued = handOff = true;
+        state_->lastHandOff = tick;
     }
-    // One drain is in flight whenever the queue is not empty; it takes everything queued up to its run.
-    if (wasEmpty) {
-        std::shared_ptr<Queue> queue = queue_;
-        ui_.Post([queue] { queue->Drain(); });
+    ReleaseSRWLockExclusive(&state_->lock);
+    if (!handOff)
+        return;
+    std::shared_ptr<State> state = state_;
+    if (!ui_.Post([state] { state->Show(); })) {
+        AcquireSRWLockExclusive(&state_->lock);
+        state_->handOffQueued = false;
+        ReleaseSRWLockExclusive(&state_->lock);
     }
 }
 

@@ -1,8 +1,9 @@
-// The common control's progress bar, and a feed that lets another thread drive it in order.
+// The common control's progress bar, and a feed that lets another thread drive it.
 #pragma once
 
 #include "winui/Window.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace winui {
@@ -21,24 +22,32 @@ public:
     int Maximum() const;
 };
 
-// Progress operations issued on any thread and carried out on the UI thread in the order issued. Steps that
-// pile up before the UI thread gets to them are joined into one, so a fast producer never floods the queue.
+// Progress issued on any thread and shown on the UI thread. Values are 64-bit: a range beyond the bar's 32 bits
+// is scaled down, the end of the range staying the end of the bar. The bar is redrawn at most once per interval
+// while steps come in; a new position or range, and Flush, show the latest state without waiting. At most one
+// hand-off is on its way at any time, and it shows the state as it is when it runs, so a fast producer never
+// floods the UI thread.
 class ProgressFeed {
 public:
-    ProgressFeed(ProgressBar& bar, UiDispatcher& ui);
+    static constexpr DWORD kDefaultIntervalMs = 50;
+
+    ProgressFeed(ProgressBar& bar, UiDispatcher& ui, DWORD intervalMs = kDefaultIntervalMs);
     ~ProgressFeed();
     ProgressFeed(const ProgressFeed&) = delete;
     ProgressFeed& operator=(const ProgressFeed&) = delete;
 
-    void SetPosition(int position);
-    void SetMaximum(int maximum);
-    void StepBy(int delta);
+    void SetPosition(int64_t position);
+    void SetMaximum(int64_t maximum);
+    void StepBy(int64_t delta);
+    // Shows the latest state now if the bar does not show it yet; for before a wait and at the end of a job.
+    void Flush();
 
 private:
-    struct Queue;
-    std::shared_ptr<Queue> queue_;
+    struct State;
+    std::shared_ptr<State> state_;
     UiDispatcher& ui_;
-    void Push(int kind, int value);
+    DWORD interval_;
+    void Update(bool now);
 };
 
 } // namespace winui

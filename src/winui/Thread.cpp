@@ -6,7 +6,6 @@ namespace winui {
 
 Thread::Thread(UiDispatcher& ui) : ui_(ui) {
     wake_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    thread_ = CreateThread(nullptr, 0, ThreadProc, this, CREATE_SUSPENDED, nullptr);
 }
 
 Thread::~Thread() {
@@ -16,13 +15,20 @@ Thread::~Thread() {
         CloseHandle(wake_);
 }
 
-bool Thread::Start() {
-    if (thread_ && wake_ && ResumeThread(thread_) != static_cast<DWORD>(-1))
-        return true;
-    // No thread will end this one: end it from the UI thread's message loop, so the handler still runs once.
-    if (!ui_.Post([this] { Finish(); }))
-        Finish();
-    return false;
+Thread::StartResult Thread::Start() {
+    if (!thread_ && wake_) {
+        thread_ = starter_ ? starter_(ThreadProc, this) : CreateThread(nullptr, 0, ThreadProc, this, 0, nullptr);
+        if (thread_)
+            return StartResult::Running;
+    }
+    const DWORD error = wake_ ? GetLastError() : ERROR_NOT_ENOUGH_MEMORY;
+    OnStartFailed(error ? error : ERROR_INVALID_FUNCTION);
+    // No thread will end this one. Its end comes from the message loop, after the caller has taken the object;
+    // only when the dispatcher takes nothing does it come here and now, which the caller is told.
+    if (ui_.Post([this] { Finish(); }))
+        return StartResult::EndQueued;
+    Finish();
+    return StartResult::Ended;
 }
 
 void Thread::Terminate() {
@@ -74,9 +80,24 @@ void Thread::Run() {
 }
 
 void Thread::Finish() {
-    if (onTerminate_)
-        ui_.Synchronize(onTerminate_);
-    if (freeOnTerminate_)
+    bool handled = !onTerminate_;
+    while (!handled) {
+        bool reached = false;
+        ui_.Synchronize([this, &reached] {
+            reached = true;
+            onTerminate_();
+        });
+        // A handler that threw has still run. One that never got to the UI thread (a full message queue) is
+        // handed over again while the dispatcher takes tasks.
+        handled = reached;
+        if (!handled && ui_.Closed())
+            break;
+        if (!handled)
+            Sleep(10);
+    }
+    // Whoever holds this object learns of its end only from the handler: without it, the object stays rather
+    // than leave that holder a dangling pointer.
+    if (freeOnTerminate_ && handled)
         delete this;
 }
 

@@ -12,7 +12,7 @@ class UiDispatcher;
 
 class Thread {
 public:
-    // Created suspended; Start lets it run. ui carries the termination handler to the UI thread.
+    // Nothing runs until Start. ui carries the termination handler to the UI thread.
     explicit Thread(UiDispatcher& ui);
     virtual ~Thread();
     Thread(const Thread&) = delete;
@@ -22,9 +22,19 @@ public:
     void SetOnTerminate(std::function<void()> handler) { onTerminate_ = std::move(handler); }
     // The object deletes itself once the termination handler has returned; the creator must not touch it after.
     void SetFreeOnTerminate(bool value) { freeOnTerminate_ = value; }
-    // Lets the thread run. When it cannot, the handler is run from the UI thread's message loop instead (and the
-    // object freed as usual), and false is returned.
-    bool Start();
+
+    // How the system thread is made; tests put a failing one here. Empty: CreateThread.
+    using Starter = std::function<HANDLE(LPTHREAD_START_ROUTINE procedure, void* parameter)>;
+    void SetStarter(Starter starter) { starter_ = std::move(starter); }
+
+    enum class StartResult {
+        Running,   // the thread runs
+        EndQueued, // it could not start: the handler will run from the UI thread's message loop
+        Ended,     // it could not start and the dispatcher took nothing: the handler has already run, and an
+                   // object that frees itself is gone
+    };
+    // Lets the thread run; call on the UI thread. Whatever happens, the handler runs exactly once.
+    StartResult Start();
 
     // Requests from any thread; each returns at once. A stop request also wakes a paused thread.
     void Terminate();
@@ -41,6 +51,8 @@ public:
 
 protected:
     virtual void Execute() = 0;
+    // Called on the UI thread, before the handler, when the thread could not start (Execute never runs).
+    virtual void OnStartFailed(DWORD error) { (void)error; }
     // Waits while a pause is requested; returns false when a stop was requested.
     bool CheckPoint();
     UiDispatcher& Ui() { return ui_; }
@@ -52,6 +64,7 @@ private:
 
     UiDispatcher& ui_;
     std::function<void()> onTerminate_;
+    Starter starter_;
     bool freeOnTerminate_ = false;
     HANDLE thread_ = nullptr;
     HANDLE wake_ = nullptr; // manual-reset: set by resume and stop, reset by the paused thread before it waits

@@ -80,6 +80,13 @@ UiDispatcher::UiDispatcher() : shared_(std::make_shared<Shared>()), uiThread_(Ge
 }
 
 UiDispatcher::~UiDispatcher() {
+    Close();
+    if (hwnd_)
+        DestroyWindow(hwnd_);
+    hwnd_ = nullptr;
+}
+
+void UiDispatcher::Close() {
     {
         std::lock_guard<std::mutex> guard(shared_->lock);
         shared_->open = false;
@@ -92,8 +99,11 @@ UiDispatcher::~UiDispatcher() {
         --shared_->queued;
         Finish(reinterpret_cast<Task*>(msg.lParam));
     }
-    DestroyWindow(hwnd_);
-    hwnd_ = nullptr;
+}
+
+bool UiDispatcher::Closed() const {
+    std::lock_guard<std::mutex> guard(shared_->lock);
+    return !shared_->open;
 }
 
 UiDispatcher& UiDispatcher::Main() {

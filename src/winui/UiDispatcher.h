@@ -12,7 +12,7 @@ class UiDispatcher {
 public:
     // Creates the hidden window on the calling thread, which becomes the dispatcher's UI thread.
     UiDispatcher();
-    // Destroys the window; tasks still queued are dropped and waiting callers are released with false.
+    // Closes the dispatcher and destroys its window.
     ~UiDispatcher();
     UiDispatcher(const UiDispatcher&) = delete;
     UiDispatcher& operator=(const UiDispatcher&) = delete;
@@ -27,6 +27,11 @@ public:
     // Queues task for the UI thread and returns at once; queued tasks run in the order they were posted.
     // Returns false when the window is gone and the task was dropped.
     bool Post(std::function<void()> task);
+
+    // Takes no more tasks: those still queued are dropped and their waiting callers released with false. Call
+    // on the UI thread, once nothing needs it any more (the program's end, or a test of a refusing dispatcher).
+    void Close();
+    bool Closed() const;
 
     // Tasks posted and not yet carried out or dropped.
     int QueuedCount() const;

@@ -195,8 +195,8 @@ protected:
         SplitWorkerOptions options;
         options.prompts = &prompts;
         options.probe = std::move(probe);
-        options.emitRestorer = [restorerGate](const std::string& folder, const std::string& fileName,
-                                              int) -> std::optional<SplitFailure> {
+        options.emitRestorer = [restorerGate](const std::string& folder, const std::string& fileName, int,
+                                              const FileCheck&) -> std::optional<SplitFailure> {
             if (restorerGate)
                 restorerGate->Arrive();
             WriteBytes(folder + "Restaurador de " + fileName + ".exe", Pattern(100, 9));
@@ -699,13 +699,18 @@ TEST_F(PartirTest, ARunThatFillsTheDiskIsToldWithTheFileAndTheReasonAndKeepsWhat
     EXPECT_NE(told[0].find("\"" + sourcePath + "\""), std::string::npos) << told[0];
     EXPECT_NE(told[0].find("lleno.bin.2"), std::string::npos) << told[0];
     EXPECT_NE(told[0].find(SystemErrorText(ERROR_DISK_FULL)), std::string::npos) << told[0];
-    EXPECT_NE(told[0].find("Las partes ya escritas"), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("La parte que se estaba escribiendo (\"" + out + "\\lleno.bin.2\") se ha borrado."),
+              std::string::npos)
+        << told[0];
+    EXPECT_NE(told[0].find("Las partes completas ya escritas se han dejado en su carpeta."), std::string::npos)
+        << told[0];
     EXPECT_NE(told[0].find("no se han partido"), std::string::npos) << "the second entry was never reached";
-    // The complete parts stay; the source is untouched.
+    // The complete parts stay, the one cut short is gone; the source is untouched.
     for (int n = 0; n < 2; ++n) {
         std::vector<char> expected(big.begin() + n * kPart, big.begin() + (n + 1) * kPart);
         EXPECT_EQ(ReadBytes(out + "\\lleno.bin." + std::to_string(n)), expected) << "part " << n;
     }
+    EXPECT_FALSE(test_support::Exists(out + "\\lleno.bin.2"));
     EXPECT_EQ(ReadBytes(sourcePath), big);
     EXPECT_EQ(ends, 1);
     ExpectRunTidiedUp();

@@ -16,6 +16,14 @@ EntryReport Entry(const std::string& path, EntryOutcome outcome, DWORD error = 0
     return entry;
 }
 
+// An entry whose run ended while part incompletePart was being written.
+EntryReport Cut(const std::string& path, EntryOutcome outcome, const std::string& incompletePart, bool left) {
+    EntryReport entry = Entry(path, outcome);
+    entry.incompletePart = incompletePart;
+    entry.incompleteLeft = left;
+    return entry;
+}
+
 struct Case {
     const char* name;
     SplitReport report;
@@ -55,10 +63,33 @@ TEST(RunFailureText, TellsFailuresAndUnopenedFilesAndNothingElse) {
         {"a part could not be created, the last row",
          Report(SplitEnd::Failed, 1, {Entry(a, EntryOutcome::Failed)},
                 SplitFailure{SplitOperation::CreatePart, "D:\\p\\a.avi.0", ERROR_PATH_NOT_FOUND}),
-         {"no se pudo crear la parte \"D:\\p\\a.avi.0\"", "Las partes ya escritas"}},
+         {"no se pudo crear la parte \"D:\\p\\a.avi.0\"", "Las partes completas ya escritas"}},
         {"the worker could not start",
          Report(SplitEnd::Failed, 2, {}, SplitFailure{SplitOperation::StartWorker, "", ERROR_NOT_ENOUGH_MEMORY}),
-         {"La partición: no se pudo iniciar la partición", SystemErrorText(ERROR_NOT_ENOUGH_MEMORY)}},
+         {"No se han podido partir todos los archivos:\n\nNo se pudo iniciar la partición (" +
+          SystemErrorText(ERROR_NOT_ENOUGH_MEMORY) +
+          ").\n\nLos archivos que seguían en la lista no se han "
+          "partido."}},
+        {"the disk filled up during a part, which was removed",
+         Report(SplitEnd::Failed, 2, {Cut(a, EntryOutcome::Failed, "D:\\p\\a.avi.3", false)},
+                SplitFailure{SplitOperation::WritePart, "D:\\p\\a.avi.3", ERROR_DISK_FULL}),
+         {"\"" + a + "\": no se pudo escribir la parte \"D:\\p\\a.avi.3\" (" + SystemErrorText(ERROR_DISK_FULL) +
+              ").\nLa parte que se estaba escribiendo (\"D:\\p\\a.avi.3\") se ha borrado.\n",
+          "Las partes completas ya escritas se han dejado en su carpeta."}},
+        {"the disk filled up during a part that could not be removed",
+         Report(SplitEnd::Failed, 1, {Cut(a, EntryOutcome::Failed, "D:\\p\\a.avi.3", true)},
+                SplitFailure{SplitOperation::WritePart, "D:\\p\\a.avi.3", ERROR_DISK_FULL}),
+         {"No se pudo borrar la parte a medio escribir \"D:\\p\\a.avi.3\": está incompleta."}},
+        {"a stop whose part in progress was removed",
+         Report(SplitEnd::Stopped, 1, {Cut(a, EntryOutcome::Stopped, "D:\\p\\a.avi.3", false)}),
+         {}},
+        {"a stop whose part in progress could not be removed",
+         Report(SplitEnd::Stopped, 1, {Cut(a, EntryOutcome::Stopped, "D:\\p\\a.avi.3", true)}),
+         {"\"" + a + "\": no se pudo borrar la parte a medio escribir \"D:\\p\\a.avi.3\""}},
+        {"the file would need too many parts",
+         Report(SplitEnd::Failed, 1, {Entry(a, EntryOutcome::Failed)},
+                SplitFailure{SplitOperation::TooManyParts, a, ERROR_FILE_TOO_LARGE}),
+         {"\"" + a + "\": el archivo daría más de 2.147.483.647 partes"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -26,12 +26,37 @@ std::string LongestName(const TempDir& folder, char letter) {
     return std::string(room, letter);
 }
 
+// The size and CRC-32 of bytes, the CRC by the plain bit-by-bit rule of zip.
+FileCheck CheckOf(const std::vector<char>& bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (char byte : bytes) {
+        crc ^= static_cast<unsigned char>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return FileCheck{static_cast<int64_t>(bytes.size()), ~crc};
+}
+
 std::vector<char> Template() {
     return ReadBytes(std::string(FRAGMO_DIST_DIR) + "/restorer.exe");
 }
 
-// Checks the patched image against the template: the three fields as written, every other byte unchanged.
-::testing::AssertionResult PatchedAsExpected(const std::vector<char>& patched, const std::string& name, int count) {
+// The check block as the restorer reads it: marker, version, size and CRC-32, little-endian.
+std::vector<char> CheckBlock(const FileCheck& check) {
+    std::vector<char> block(patch_block::kCheckBlockSize, 0);
+    std::memcpy(block.data(), "FXLCHECK", 8);
+    block[8] = 1;
+    for (int i = 0; i < 8; ++i)
+        block[16 + static_cast<size_t>(i)] = static_cast<char>((static_cast<uint64_t>(check.size) >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        block[24 + static_cast<size_t>(i)] = static_cast<char>((check.crc >> (8 * i)) & 0xFF);
+    return block;
+}
+
+// Checks the patched image against the template: the three fields and the check block as written, every other
+// byte unchanged.
+::testing::AssertionResult PatchedAsExpected(const std::vector<char>& patched, const std::string& name, int count,
+                                             const FileCheck& check) {
     const std::vector<char> base = Template();
     if (base.size() < patch_block::kBlockEnd || patched.size() != base.size())
         return ::testing::AssertionFailure() << "sizes " << patched.size() << " and " << base.size();
@@ -41,6 +66,8 @@ std::vector<char> Template() {
     std::memcpy(expected.data() + patch_block::kNameFieldOffset, name.c_str(), name.size() + 1);
     const int32_t n = count;
     std::memcpy(expected.data() + patch_block::kPartCountOffset, &n, sizeof n);
+    const std::vector<char> block = CheckBlock(check);
+    std::memcpy(expected.data() + patch_block::kCheckBlockOffset, block.data(), block.size());
     for (size_t i = 0; i < base.size(); ++i)
         if (patched[i] != expected[i])
             return ::testing::AssertionFailure() << "byte " << i << " differs";
@@ -54,8 +81,9 @@ std::vector<char> Template() {
 TEST(RestorerEmission, OnlyTheThreeFieldsDifferFromTheTemplate) {
     TempDir out;
     for (const std::string& name : {std::string("movie.avi"), std::string("año ñandú.bin"), LongestName(out, 'n')}) {
-        ASSERT_FALSE(EmitRestorer(out.folder(), name, 7)) << name;
-        EXPECT_TRUE(PatchedAsExpected(ReadBytes(out / ("Restaurador de " + name + ".exe")), name, 7)) << name;
+        const FileCheck check{0x123456789A, 0xCBF43926};
+        ASSERT_FALSE(EmitRestorer(out.folder(), name, 7, check)) << name;
+        EXPECT_TRUE(PatchedAsExpected(ReadBytes(out / ("Restaurador de " + name + ".exe")), name, 7, check)) << name;
     }
 }
 
@@ -73,7 +101,7 @@ TEST(RestorerEmission, AnExistingRestorerIsReplacedAndOneInUseEndsTheRun) {
         options.emitRestorer = {};
         ASSERT_TRUE(fx.Run(std::move(options)));
         EXPECT_EQ(fx.report.end, SplitEnd::Completed);
-        EXPECT_TRUE(PatchedAsExpected(ReadBytes(restorer), "a.bin", 3));
+        EXPECT_TRUE(PatchedAsExpected(ReadBytes(restorer), "a.bin", 3, CheckOf(bytes)));
     }
     // Held open by another program that shares nothing: the run fails and says where and why.
     HANDLE held = CreateFileA(restorer.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -95,18 +123,19 @@ TEST(RestorerEmission, AnExistingRestorerIsReplacedAndOneInUseEndsTheRun) {
     EXPECT_EQ(fx.report.failure->error, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
     EXPECT_EQ(fx.prompts.captions.size(), 1u);
     EXPECT_TRUE(PartsMatch(out / "a.bin", bytes, 500, 5)) << "the parts written stay";
-    EXPECT_TRUE(PatchedAsExpected(ReadBytes(restorer), "a.bin", 3)) << "the restorer in use is left as it was";
+    EXPECT_TRUE(PatchedAsExpected(ReadBytes(restorer), "a.bin", 3, CheckOf(bytes)))
+        << "the restorer in use is left as it was";
 }
 
 TEST(RestorerEmission, ATextThatWouldOverrunItsFieldIsRefusedBeforeAnythingIsWritten) {
     TempDir out;
     const std::string name(513, 'x');
-    std::optional<SplitFailure> failure = EmitRestorer(out.folder(), name, 1);
+    std::optional<SplitFailure> failure = EmitRestorer(out.folder(), name, 1, FileCheck{});
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->operation, SplitOperation::EmitRestorer);
     EXPECT_EQ(failure->error, static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
     // The title "Restaurador de " + 498 bytes is the first to pass 512.
-    failure = EmitRestorer(out.folder(), std::string(498, 'y'), 1);
+    failure = EmitRestorer(out.folder(), std::string(498, 'y'), 1, FileCheck{});
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->error, static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
     WIN32_FIND_DATAA found;
@@ -145,7 +174,7 @@ TEST(RestorerEmission, TheEmittedRestorerRebuildsTheSplitFile) {
         ASSERT_EQ(fx.report.entries.at(0).outcome, EntryOutcome::Split) << fx.report.entries.at(0).error;
         ASSERT_TRUE(PartsMatch(out / c.name, bytes, c.partSize, c.parts));
         const std::string exe = out / ("Restaurador de " + c.name + ".exe");
-        ASSERT_TRUE(PatchedAsExpected(ReadBytes(exe), c.name, c.parts));
+        ASSERT_TRUE(PatchedAsExpected(ReadBytes(exe), c.name, c.parts, CheckOf(bytes)));
 
         restorer_test::RestorerProcess restorer(exe, out.path());
         ASSERT_NE(restorer.Window(), nullptr) << "the restorer did not start";

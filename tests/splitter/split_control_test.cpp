@@ -151,3 +151,100 @@ TEST(SplitControl, AStopDuringTheLastPartOfARowStillLeavesThatRowsRestorer) {
 }
 
 } // namespace
+
+// Inside a part: a pause or a stop is seen between the blocks of a part, not only at its start.
+namespace {
+
+constexpr int64_t kBlock = TThreadFragmo::kCopyBlockSize;
+
+// A run over one file of 7 blocks cut into parts of 3 blocks (3, 3 and 1), held at the gate once the first block
+// of part 1 is written.
+struct InsidePart {
+    SplitFixture fx;
+    TempDir source, out;
+    std::vector<char> bytes = Pattern(static_cast<size_t>(7 * kBlock), 31);
+    Gate gate;
+    TThreadFragmo* worker = nullptr;
+
+    InsidePart() {
+        WriteBytes(source / "grande.bin", bytes);
+        fx.AddEntry(source / "grande.bin", static_cast<double>(3 * kBlock));
+        fx.prompts.folders = {out.path()};
+        SplitWorkerOptions options = fx.Options();
+        options.probe = [this](const SplitProbe& probe) {
+            if (probe.point == SplitProbe::Point::BlockDone && probe.part == 1 && probe.bytes == kBlock)
+                gate.Arrive();
+        };
+        worker = fx.Start(std::move(options));
+        EXPECT_TRUE(PumpUntil([&] { return gate.Reached(); }));
+    }
+    std::string Part(int n) const { return out / ("grande.bin." + std::to_string(n)); }
+};
+
+TEST(SplitControl, APauseInsideAPartHoldsItThereAndResumeFinishesThatSamePart) {
+    InsidePart run;
+    run.worker->RequestPause();
+    run.gate.Open();
+    ASSERT_TRUE(PumpUntil([&] { return run.worker->Waiting(); }));
+    // Held in the middle of part 1: its first block is written, the rest and part 2 are not.
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    ASSERT_TRUE(GetFileAttributesExA(run.Part(1).c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ(data.nFileSizeLow, static_cast<DWORD>(kBlock));
+    EXPECT_FALSE(Exists(run.Part(2)));
+    // The bar shows where the worker stands while it waits.
+    EXPECT_TRUE(PumpUntil([&] { return run.fx.bar.Position() == 4 * kBlock; }));
+    run.worker->RequestResume();
+    ASSERT_TRUE(run.fx.WaitForEnd());
+    EXPECT_EQ(run.fx.report.end, SplitEnd::Completed);
+    EXPECT_TRUE(PartsMatch(run.out / "grande.bin", run.bytes, static_cast<int>(3 * kBlock), 3));
+    ASSERT_EQ(run.fx.Restorers().size(), 1u);
+    EXPECT_EQ(run.fx.Restorers()[0].partCount, 3);
+}
+
+TEST(SplitControl, AStopInsideAPartRemovesThatPartAndKeepsTheWholeOnes) {
+    for (bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "stopped while paused there" : "stopped while running");
+        InsidePart run;
+        if (paused) {
+            run.worker->RequestPause();
+            run.gate.Open();
+            ASSERT_TRUE(PumpUntil([&] { return run.worker->Waiting(); }));
+            run.worker->Terminate();
+        } else {
+            run.worker->Terminate();
+            run.gate.Open();
+        }
+        ASSERT_TRUE(run.fx.WaitForEnd());
+        EXPECT_EQ(run.fx.handlerRuns, 1);
+        EXPECT_EQ(run.fx.report.end, SplitEnd::Stopped);
+        ASSERT_EQ(run.fx.report.entries.size(), 1u);
+        const EntryReport& entry = run.fx.report.entries[0];
+        EXPECT_EQ(entry.outcome, EntryOutcome::Stopped);
+        EXPECT_EQ(entry.partCount, 1);
+        EXPECT_EQ(entry.incompletePart, run.Part(1));
+        EXPECT_FALSE(entry.incompleteLeft);
+        EXPECT_TRUE(PartsMatch(run.out / "grande.bin", run.bytes, static_cast<int>(3 * kBlock), 1))
+            << "only the whole part stays";
+        EXPECT_TRUE(run.fx.Restorers().empty());
+    }
+}
+
+TEST(SplitControl, AnIncompletePartThatCannotBeRemovedIsReported) {
+    InsidePart run;
+    // Another program has the part open and does not let it be deleted.
+    HANDLE holder = CreateFileA(run.Part(1).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    run.worker->Terminate();
+    run.gate.Open();
+    bool ended = run.fx.WaitForEnd();
+    CloseHandle(holder);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(run.fx.report.end, SplitEnd::Stopped);
+    ASSERT_EQ(run.fx.report.entries.size(), 1u);
+    EXPECT_EQ(run.fx.report.entries[0].incompletePart, run.Part(1));
+    EXPECT_TRUE(run.fx.report.entries[0].incompleteLeft);
+    EXPECT_TRUE(Exists(run.Part(1)));
+}
+
+} // namespace

@@ -54,6 +54,7 @@ struct RestorerCall {
     std::string folder;
     std::string fileName;
     int partCount;
+    FileCheck check;
 };
 
 class SplitFixture {
@@ -88,10 +89,10 @@ public:
         SplitWorkerOptions options;
         options.prompts = &prompts;
         options.ui = &ui;
-        options.emitRestorer = [this](const std::string& folder, const std::string& fileName,
-                                      int partCount) -> std::optional<SplitFailure> {
+        options.emitRestorer = [this](const std::string& folder, const std::string& fileName, int partCount,
+                                      const FileCheck& check) -> std::optional<SplitFailure> {
             std::lock_guard<std::mutex> guard(lock_);
-            restorers.push_back({folder, fileName, partCount});
+            restorers.push_back({folder, fileName, partCount, check});
             return restorerFailure;
         };
         return options;

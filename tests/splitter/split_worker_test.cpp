@@ -4,6 +4,7 @@
 
 #include "split_fixture.h"
 #include "splitter/Messages.h"
+#include "splitter/Thread/PartNaming.h"
 #include "splitter/Thread/PartTable.h"
 
 namespace {
@@ -262,69 +263,106 @@ TEST(SplitWorker, AnEmptyListEndsAtOnceWithoutAPrompt) {
     EXPECT_TRUE(fx.prompts.captions.empty());
 }
 
+// Makes a file of size bytes that holds no data: a sparse file costs nothing however large.
+void MakeSparse(const std::string& path, int64_t size) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+    LARGE_INTEGER at{};
+    at.QuadPart = size;
+    EXPECT_TRUE(SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && SetEndOfFile(file));
+    CloseHandle(file);
+}
+
 TEST(SplitWorker, FailuresEndTheRunWithTheirOperationAndTheHandlerRunsOnce) {
     TempDir source, out;
-    auto bytes = Pattern(3000, 11);
+    const auto bytes = Pattern(3000, 11);
     WriteBytes(source / "a", bytes);
     WriteBytes(source / "b", bytes);
+    MakeSparse(source / "enorme", (int64_t{1} << 31) + 1);
 
-    { // A part size that is not a number.
+    struct Case {
+        const char* title;
+        std::string path;         // row 0; row 1 is always b in parts of 1000
+        std::string partSize;     // row 0's part-size text
+        bool restorerFails;       // the restorer step of row 0 fails
+        SplitOperation operation; // what ended the run
+        DWORD error;
+        int wholeParts; // of row 0
+    } cases[] = {
+        {"a part size that is no number", source / "a", "mil", false, SplitOperation::ParsePartSize, ERROR_INVALID_DATA,
+         0},
+        {"a part size below one whole byte", source / "a", winui::FormatGeneral(0.5), false,
+         SplitOperation::ParsePartSize, ERROR_INVALID_DATA, 0},
+        {"a part size of 4 GiB, beyond what FAT32 holds", source / "a", "4294967296", false,
+         SplitOperation::ParsePartSize, ERROR_INVALID_DATA, 0},
+        {"a source that now needs more parts than a restorer counts", source / "enorme", "1", false,
+         SplitOperation::TooManyParts, ERROR_FILE_TOO_LARGE, 0},
+        {"a part that cannot be created: a folder of that name is in the way", source / "a", "1000", false,
+         SplitOperation::CreatePart, ERROR_ACCESS_DENIED, 1},
+        {"the restorer step fails", source / "a", "1000", true, SplitOperation::EmitRestorer, ERROR_DISK_FULL, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const std::string name = FileNameOf(c.path);
+        const bool folderInTheWay = c.operation == SplitOperation::CreatePart;
+        if (folderInTheWay) {
+            ASSERT_TRUE(CreateDirectoryA((out / (name + ".1")).c_str(), nullptr));
+            WriteBytes(out / (name + ".1\\inside"), Pattern(5, 12));
+        }
         SplitFixture fx;
-        fx.AddEntryText(source / "a", "mil");
+        if (c.restorerFails)
+            fx.restorerFailure = SplitFailure{SplitOperation::EmitRestorer, out / "Restaurador de a.exe", c.error};
+        fx.AddEntryText(c.path, c.partSize);
         fx.AddEntry(source / "b", 1000);
         fx.prompts.folders = {out.path(), out.path()};
         ASSERT_TRUE(fx.Run());
         EXPECT_EQ(fx.handlerRuns, 1);
         EXPECT_EQ(fx.report.end, SplitEnd::Failed);
         ASSERT_TRUE(fx.report.failure);
-        EXPECT_EQ(fx.report.failure->operation, SplitOperation::ParsePartSize);
-        EXPECT_EQ(fx.prompts.captions.size(), 1u);
-        EXPECT_FALSE(Exists(out / "a.0"));
-    }
-    { // A part size of less than one whole byte.
-        SplitFixture fx;
-        fx.AddEntryText(source / "a", winui::FormatGeneral(0.5));
-        fx.prompts.folders = {out.path()};
-        ASSERT_TRUE(fx.Run());
-        ASSERT_TRUE(fx.report.failure);
-        EXPECT_EQ(fx.report.failure->operation, SplitOperation::ParsePartSize);
-        EXPECT_FALSE(Exists(out / "a.0"));
-    }
-    { // A part that cannot be created: a folder of that name is in the way, and stays as it was.
-        SplitFixture fx;
-        ASSERT_TRUE(CreateDirectoryA((out / "a.1").c_str(), nullptr));
-        WriteBytes(out / "a.1" + "\\inside", Pattern(5, 12));
-        fx.AddEntry(source / "a", 1000);
-        fx.AddEntry(source / "b", 1000);
-        fx.prompts.folders = {out.path(), out.path()};
-        ASSERT_TRUE(fx.Run());
-        EXPECT_EQ(fx.handlerRuns, 1);
-        EXPECT_EQ(fx.report.end, SplitEnd::Failed);
-        ASSERT_TRUE(fx.report.failure);
-        EXPECT_EQ(fx.report.failure->operation, SplitOperation::CreatePart);
-        EXPECT_EQ(fx.report.failure->path, out / "a.1");
-        EXPECT_EQ(fx.report.failure->error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
-        EXPECT_EQ(fx.report.entries.at(0).partCount, 1);
-        EXPECT_EQ(ReadBytes(out / "a.1" + "\\inside"), Pattern(5, 12));
-        EXPECT_TRUE(fx.Restorers().empty());
+        EXPECT_EQ(fx.report.failure->operation, c.operation);
+        EXPECT_EQ(fx.report.failure->error, c.error);
+        EXPECT_EQ(fx.prompts.captions.size(), 1u) << "the row after the failure is never reached";
+        ASSERT_EQ(fx.report.entries.size(), 1u);
+        EXPECT_EQ(fx.report.entries[0].partCount, c.wholeParts);
+        if (c.wholeParts > 0 && !folderInTheWay) {
+            EXPECT_TRUE(PartsMatch(out / name, bytes, 1000, c.wholeParts));
+        } else if (!folderInTheWay) {
+            EXPECT_FALSE(Exists(out / (name + ".0")));
+        }
         EXPECT_FALSE(Exists(out / "b.0"));
-        test_support::RemoveTree(out / "a.1");
+        EXPECT_EQ(fx.Restorers().size(), c.restorerFails ? 1u : 0u);
+        if (folderInTheWay) {
+            EXPECT_EQ(fx.report.failure->path, out / (name + ".1"));
+            EXPECT_EQ(ReadBytes(out / (name + ".1\\inside")), Pattern(5, 12)) << "the folder stays as it was";
+            test_support::RemoveTree(out / (name + ".1"));
+        }
+        for (int n = 0; n < 4; ++n)
+            DeleteFileA((out / (name + "." + std::to_string(n))).c_str());
     }
-    { // The restorer step fails: later rows are not processed.
-        SplitFixture fx;
-        fx.restorerFailure = SplitFailure{SplitOperation::EmitRestorer, out / "Restaurador de a.exe", ERROR_DISK_FULL};
-        fx.AddEntry(source / "a", 1000);
-        fx.AddEntry(source / "b", 1000);
-        fx.prompts.folders = {out.path(), out.path()};
-        ASSERT_TRUE(fx.Run());
-        EXPECT_EQ(fx.handlerRuns, 1);
-        EXPECT_EQ(fx.report.end, SplitEnd::Failed);
-        ASSERT_TRUE(fx.report.failure);
-        EXPECT_EQ(fx.report.failure->operation, SplitOperation::EmitRestorer);
-        EXPECT_EQ(fx.report.failure->error, static_cast<DWORD>(ERROR_DISK_FULL));
-        EXPECT_EQ(fx.prompts.captions.size(), 1u);
-        EXPECT_FALSE(Exists(out / "b.0"));
-    }
+    EXPECT_EQ(ReadBytes(source / "a"), bytes) << "the source must stay as it was";
+}
+
+TEST(SplitWorker, TwoRowsOfTheSameNameAndDestinationLeaveTheSecondRowsParts) {
+    TempDir first, second, out;
+    const auto a = Pattern(3500, 51), b = Pattern(1500, 52);
+    WriteBytes(first / "x.bin", a);
+    WriteBytes(second / "x.bin", b);
+    SplitFixture fx;
+    fx.AddEntry(first / "x.bin", 1000);
+    fx.AddEntry(second / "x.bin", 1000);
+    fx.prompts.folders = {out.path(), out.path()};
+    ASSERT_TRUE(fx.Run());
+    EXPECT_EQ(fx.report.end, SplitEnd::Completed);
+    // The second row's parts replace the first's of the same numbers; the first's higher parts stay.
+    auto part0 = ReadBytes(out / "x.bin.0"), part1 = ReadBytes(out / "x.bin.1");
+    EXPECT_TRUE(part0 == std::vector<char>(b.begin(), b.begin() + 1000));
+    EXPECT_TRUE(part1 == std::vector<char>(b.begin() + 1000, b.end()));
+    EXPECT_TRUE(ReadBytes(out / "x.bin.2") == std::vector<char>(a.begin() + 2000, a.begin() + 3000));
+    auto restorers = fx.Restorers();
+    ASSERT_EQ(restorers.size(), 2u);
+    EXPECT_EQ(restorers[1].partCount, 2);
+    EXPECT_EQ(restorers[1].check.size, 1500);
+    EXPECT_NE(restorers[0].check.crc, restorers[1].check.crc);
 }
 
 TEST(SplitWorker, ASourceThatShrinksWhileBeingSplitEndsTheRunWithoutWritingZeros) {

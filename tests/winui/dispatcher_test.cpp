@@ -2,6 +2,9 @@
 // a dispatcher that goes releases its waiters, and a progress feed drives a real progress bar in order.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <commctrl.h>
+
 #include "ui_test_support.h"
 #include "winui/ProgressBar.h"
 #include "winui/UiDispatcher.h"
@@ -112,6 +115,7 @@ TEST(ProgressFeed, OperationsFromAnotherThreadReachTheBarInOrder) {
         feed.SetMaximum(5000);
         for (int i = 0; i < 1000; ++i)
             feed.StepBy(4);
+        feed.Flush();
         ui.Synchronize([] {});
         finished = true;
     });
@@ -119,6 +123,92 @@ TEST(ProgressFeed, OperationsFromAnotherThreadReachTheBarInOrder) {
     worker.join();
     EXPECT_EQ(bar.Maximum(), 5000);
     EXPECT_EQ(bar.Position(), 4000);
+}
+
+// Counts the position changes a bar is sent, as repaints of it.
+class PositionCounter {
+public:
+    explicit PositionCounter(HWND bar) : bar_(bar) {
+        SetWindowSubclass(bar_, Count, 1, reinterpret_cast<DWORD_PTR>(this));
+    }
+    ~PositionCounter() { RemoveWindowSubclass(bar_, Count, 1); }
+    PositionCounter(const PositionCounter&) = delete;
+    PositionCounter& operator=(const PositionCounter&) = delete;
+    int changes = 0;
+
+private:
+    static LRESULT CALLBACK Count(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self) {
+        if (msg == PBM_SETPOS)
+            ++reinterpret_cast<PositionCounter*>(self)->changes;
+        return DefSubclassProc(hwnd, msg, wParam, lParam);
+    }
+    HWND bar_;
+};
+
+TEST(ProgressFeed, AFastProducerIsShownAtMostOncePerIntervalAndItsLastStateAfterAFlush) {
+    winui::UiDispatcher ui;
+    HostWindow host;
+    winui::ProgressBar bar;
+    ASSERT_TRUE(bar.Create(host.hwnd(), 0, 0, 300, 16));
+    PositionCounter counter(bar.hwnd());
+    winui::ProgressFeed feed(bar, ui, 50);
+    std::atomic<bool> finished{false};
+    DWORD elapsed = 0;
+    std::thread worker([&] {
+        DWORD start = GetTickCount();
+        feed.SetPosition(0);
+        feed.SetMaximum(1000000);
+        // A step every few microseconds for about half a second, as a thousand small parts would give.
+        for (int i = 0; i < 1000000; ++i) {
+            feed.StepBy(1);
+            if (i % 2000 == 0)
+                Sleep(1);
+        }
+        elapsed = GetTickCount() - start;
+        feed.Flush();
+        ui.Synchronize([] {});
+        finished = true;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return finished.load(); }, 60000));
+    worker.join();
+    EXPECT_EQ(bar.Position(), 1000000) << "the last state is shown after the flush";
+    EXPECT_GE(counter.changes, 2);
+    // At most one repaint per 50 ms of producing, the two that come at once (position, range) and the flush.
+    EXPECT_LE(counter.changes, static_cast<int>(elapsed / 50) + 4) << elapsed << " ms";
+}
+
+TEST(ProgressFeed, ARangeBeyond32BitsIsScaledAndItsEndIsTheBarsEnd) {
+    winui::UiDispatcher ui;
+    HostWindow host;
+    winui::ProgressBar bar;
+    ASSERT_TRUE(bar.Create(host.hwnd(), 0, 0, 300, 16));
+    winui::ProgressFeed feed(bar, ui);
+    const int64_t total = (int64_t{20} << 30) + 7; // a 20 GiB file
+    struct Step {
+        int64_t done;
+        int expected; // the bar's position, as a share of its maximum, in thousandths
+    } steps[] = {{0, 0}, {total / 4, 250}, {total / 2, 500}, {total, 1000}};
+    feed.SetPosition(0);
+    feed.SetMaximum(total);
+    int64_t done = 0;
+    for (const Step& step : steps) {
+        feed.StepBy(step.done - done);
+        done = step.done;
+        feed.Flush();
+        ASSERT_TRUE(PumpUntil([&] { return ui.QueuedCount() == 0; }));
+        ASSERT_GT(bar.Maximum(), 0);
+        EXPECT_LE(bar.Maximum(), INT32_MAX);
+        EXPECT_EQ(static_cast<int64_t>(bar.Position()) * 1000 / bar.Maximum(), step.expected) << step.done;
+    }
+    EXPECT_EQ(bar.Position(), bar.Maximum());
+    // A small file afterwards has its own size as the range again, unscaled.
+    feed.SetPosition(0);
+    feed.SetMaximum(5000);
+    feed.StepBy(5000);
+    feed.Flush();
+    ASSERT_TRUE(PumpUntil([&] { return ui.QueuedCount() == 0; }));
+    EXPECT_EQ(bar.Maximum(), 5000);
+    EXPECT_EQ(bar.Position(), 5000);
 }
 
 } // namespace

@@ -62,7 +62,7 @@ CountingThread* StartCounting(winui::UiDispatcher& ui, Record& record, int point
         if (record.destroyed)
             record.destroyedBeforeHandlerReturned = true;
     });
-    EXPECT_TRUE(thread->Start());
+    EXPECT_EQ(thread->Start(), winui::Thread::StartResult::Running);
     return thread;
 }
 
@@ -147,6 +147,72 @@ TEST(Thread, ResumeBeforeTheCheckPointDropsThePauseRequest) {
     thread->Start();
     ASSERT_TRUE(PumpUntil([&] { return record.destroyed.load(); }));
     EXPECT_EQ(Passed(record), 4u);
+}
+
+// A thread the system refuses to make: the handler still runs exactly once, on the UI thread, and the caller
+// learns whether the object is still there.
+TEST(Thread, AThreadThatCannotStartStillEndsOnceAndSaysWhetherItIsGone) {
+    struct Case {
+        const char* title;
+        bool dispatcherRefuses;
+        winui::Thread::StartResult expected;
+    } cases[] = {
+        {"its end goes through the message loop", false, winui::Thread::StartResult::EndQueued},
+        {"the dispatcher takes nothing either", true, winui::Thread::StartResult::Ended},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        winui::UiDispatcher ui;
+        if (c.dispatcherRefuses)
+            ui.Close();
+        Record record;
+        auto* thread = new CountingThread(ui, record, 3, -1, false);
+        thread->SetFreeOnTerminate(true);
+        thread->SetStarter([](LPTHREAD_START_ROUTINE, void*) -> HANDLE {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return nullptr;
+        });
+        bool inStart = true;
+        bool ranInStart = false;
+        thread->SetOnTerminate([&] {
+            ++record.handlerRuns;
+            record.handlerThread = GetCurrentThreadId();
+            ranInStart = inStart;
+        });
+        const winui::Thread::StartResult result = thread->Start();
+        inStart = false;
+        EXPECT_EQ(result, c.expected);
+        if (result == winui::Thread::StartResult::EndQueued) {
+            EXPECT_EQ(record.handlerRuns, 0) << "the caller gets the object before its end";
+            EXPECT_FALSE(record.destroyed);
+        }
+        ASSERT_TRUE(PumpUntil([&] { return record.destroyed.load(); }));
+        PumpUntil([] { return false; }, 50);
+        EXPECT_EQ(record.handlerRuns, 1);
+        EXPECT_EQ(record.handlerThread, GetCurrentThreadId());
+        EXPECT_EQ(ranInStart, c.dispatcherRefuses);
+        EXPECT_EQ(Passed(record), 0u) << "Execute never runs";
+    }
+}
+
+// A dispatcher that stops taking tasks while the thread runs: the handler cannot reach the UI thread, and the
+// object stays rather than leave its holder a dangling pointer.
+TEST(Thread, AThreadWhoseEndCannotReachTheUiThreadDoesNotFreeItself) {
+    winui::UiDispatcher ui;
+    Record record;
+    auto* thread = new CountingThread(ui, record, 1, 0, false); // paused at its first check point
+    thread->SetFreeOnTerminate(true);
+    thread->SetOnTerminate([&] { ++record.handlerRuns; });
+    ASSERT_EQ(thread->Start(), winui::Thread::StartResult::Running);
+    ASSERT_TRUE(PumpUntil([&] { return thread->Waiting(); }));
+    ui.Close();
+    thread->Terminate();
+    thread->WaitFor();
+    PumpUntil([] { return false; }, 50);
+    EXPECT_EQ(record.handlerRuns, 0);
+    EXPECT_FALSE(record.destroyed);
+    EXPECT_FALSE(thread->Waiting());
+    delete thread; // ours now: nothing else will free it
 }
 
 } // namespace

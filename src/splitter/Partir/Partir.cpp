@@ -123,8 +123,36 @@ void TPartirFrm::Timer1Timer() {
     Timer1.SetEnabled(false);
     if (FWorker)
         return;
-    FWorker = StartSplitWorker(
+    TThreadFragmo* worker = StartSplitWorker(
         FArchivosList, PB1, [this](TThreadFragmo& sender) { FTerminaThread(sender); }, FWorkerOptions);
+    // nullptr: the worker could not start and has ended already, its handler run; there is nothing to keep.
+    if (worker)
+        FWorker = worker;
+}
+
+void TPartirFrm::EndRun() {
+    if (!FWorker)
+        return;
+    FWorker->Terminate();
+    // The worker's end comes through the message queue; a quit message met on the way is put back afterwards.
+    bool quit = false;
+    WPARAM quitCode = 0;
+    while (FWorker) {
+        MSG msg;
+        while (FWorker && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                quit = true;
+                quitCode = msg.wParam;
+                continue;
+            }
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        if (FWorker)
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    }
+    if (quit)
+        PostQuitMessage(static_cast<int>(quitCode));
 }
 
 void TPartirFrm::FTerminaThread(TThreadFragmo& Sender) {
@@ -161,6 +189,13 @@ void TPartirFrm::TerminateThreadBtnClick() {
 }
 
 LRESULT TPartirFrm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    // The session ends (log-off, shut-down) and the process may be ended once this returns: the run stops
+    // first, so that only whole parts are left.
+    if (msg == WM_ENDSESSION) {
+        if (wParam)
+            EndRun();
+        return 0;
+    }
     // Centred on the main window just before the first showing; later showings keep the place.
     if (msg == WM_SHOWWINDOW && wParam && !FCentred && FMainWindow.hwnd()) {
         FCentred = true;

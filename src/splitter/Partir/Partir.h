@@ -34,6 +34,10 @@ public:
 
     // What the next workers are started with (prompts answered by a script, probes); for tests.
     void SetWorkerOptions(SplitWorkerOptions options) { FWorkerOptions = std::move(options); }
+    // Stops a run that is still on and takes messages until its end has been handled; for the program's end,
+    // which must not come while the worker still reads the list and drives the bar. Nothing when no run is on.
+    void EndRun();
+
     // The worker of the current run, or nullptr between runs and before the timer's tick.
     TThreadFragmo* Worker() const { return FWorker; }
 

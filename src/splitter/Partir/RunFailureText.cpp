@@ -15,10 +15,14 @@ std::string OperationText(const SplitFailure& failure) {
             return "no se pudo iniciar la partición";
         case SplitOperation::Prompt:
             return "no se pudo preguntar por la carpeta de destino";
+        case SplitOperation::FindFolder:
+            return "no se pudo averiguar la carpeta del archivo";
         case SplitOperation::MeasureSource:
-            return "no se pudo medir el archivo, o mide 2 GB o más";
+            return "no se pudo medir el archivo";
         case SplitOperation::ParsePartSize:
             return "el tamaño de las partes no es válido";
+        case SplitOperation::TooManyParts:
+            return "el archivo daría más de 2.147.483.647 partes";
         case SplitOperation::AllocateBuffer:
             return "no hay memoria suficiente para copiar las partes";
         case SplitOperation::CreatePart:
@@ -37,6 +41,27 @@ std::string OperationText(const SplitFailure& failure) {
             break;
     }
     return "se produjo un error inesperado";
+}
+
+// The same, as a sentence of its own.
+std::string Sentence(std::string text) {
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+        text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    return text;
+}
+
+// A part that was being written when the run ended and could not be removed.
+std::string PartLeftText(const EntryReport& entry) {
+    return "no se pudo borrar la parte a medio escribir " + Quoted(entry.incompletePart) + ": está incompleta";
+}
+
+// What became of the part that was being written when the run ended, as a line of its own.
+std::string IncompletePartText(const EntryReport& entry) {
+    if (entry.incompletePart.empty())
+        return std::string();
+    if (entry.incompleteLeft)
+        return Sentence(PartLeftText(entry)) + ".\n";
+    return "La parte que se estaba escribiendo (" + Quoted(entry.incompletePart) + ") se ha borrado.\n";
 }
 
 } // namespace
@@ -70,14 +95,17 @@ std::string RunFailureText(const SplitReport& report) {
                    !failedEntryNamed) {
             failedEntryNamed = true;
             lines += Quoted(entry.path) + ": " + OperationText(*report.failure) + " (" +
-                     SystemErrorText(report.failure->error) + ").\n";
+                     SystemErrorText(report.failure->error) + ").\n" + IncompletePartText(entry);
+        } else if (entry.outcome == EntryOutcome::Stopped && entry.incompleteLeft) {
+            lines += Quoted(entry.path) + ": " + PartLeftText(entry) + ".\n";
         }
     }
-    // A failure outside every entry (the worker could not start, or failed between entries).
+    // A failure outside every entry (the worker could not start, or failed between entries) is its own sentence.
     if (report.end == SplitEnd::Failed && !failedEntryNamed) {
         SplitFailure failure = report.failure.value_or(SplitFailure{});
-        std::string subject = failure.path.empty() ? std::string("La partición") : Quoted(failure.path);
-        lines += subject + ": " + OperationText(failure) + " (" + SystemErrorText(failure.error) + ").\n";
+        std::string what = failure.path.empty() ? Sentence(OperationText(failure))
+                                                : Quoted(failure.path) + ": " + OperationText(failure);
+        lines += what + " (" + SystemErrorText(failure.error) + ").\n";
     }
     if (lines.empty())
         return std::string();
@@ -85,9 +113,10 @@ std::string RunFailureText(const SplitReport& report) {
     std::string text = "No se han podido partir todos los archivos:\n\n" + lines;
     if (report.end == SplitEnd::Failed) {
         int reached = static_cast<int>(report.entries.size());
-        text += "\nLas partes ya escritas se han dejado en su carpeta.";
+        if (reached > 0)
+            text += "\nLas partes completas ya escritas se han dejado en su carpeta.";
         if (reached < report.rowCount)
-            text += " Los archivos que seguían en la lista no se han partido.";
+            text += std::string(reached > 0 ? " " : "\n") + "Los archivos que seguían en la lista no se han partido.";
     }
     return text;
 }

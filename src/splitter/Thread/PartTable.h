@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-// Largest whole-byte part size the worker cuts.
-constexpr int64_t kMaxWholePartSize = 2147483647;
+// Largest whole-byte part size: the largest file FAT32 holds.
+constexpr int64_t kMaxWholePartSize = 4294967295;
 
 // The part size rounded to whole bytes, halves to the even neighbour; 0 when it falls outside
 // 1 .. kMaxWholePartSize.
@@ -28,3 +28,6 @@ struct CarriedPartSize {
 CarriedPartSize CarryPartSize(double bytes);
 // The worker's side: a row's text, read back.
 CarriedPartSize ReadCarriedPartSize(const std::string& text);
+
+// The most parts a file may have: the restorer's count is 32-bit signed.
+constexpr int64_t kMaxPartCount = 2147483647;

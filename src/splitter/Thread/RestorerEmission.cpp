@@ -4,6 +4,7 @@
 #include "splitter/Messages.h"
 #include "common/FileHandle.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -53,26 +54,34 @@ void PutFieldString(const std::string& text, char* field) {
     field[text.size()] = '\0';
 }
 
-std::optional<SplitFailure> EmitRestorer(const std::string& folder, const std::string& fileName, int partCount) {
-    const std::string path =
-        folder + MessageText(Message::RestorerPrefix) + fileName + MessageText(Message::RestorerExtension);
-    const std::string title = std::string(MessageText(Message::RestorerPrefix)) + fileName;
-    // A text that would run past its field into the next one is refused before anything is written.
-    if (fileName.size() > patch_block::kFieldTextSize || title.size() > patch_block::kFieldTextSize)
-        return Failure(path, ERROR_FILENAME_EXCED_RANGE);
+namespace {
 
-    HRSRC found = FindResourceA(nullptr, "RECUPERADOR_BASE", "FILE");
-    HGLOBAL loaded = found ? LoadResource(nullptr, found) : nullptr;
-    const void* image = loaded ? LockResource(loaded) : nullptr;
-    const DWORD size = found ? SizeofResource(nullptr, found) : 0;
-    if (!image || size < patch_block::kBlockEnd)
-        return Failure(path, found ? ERROR_INVALID_DATA : ERROR_RESOURCE_NAME_NOT_FOUND);
+// Writes value's bytes at to, least significant first, as the restorer reads them on x86.
+template <typename T> void PutLittleEndian(char* to, T value) {
+    for (size_t i = 0; i < sizeof(T); ++i)
+        to[i] = static_cast<char>((static_cast<uint64_t>(value) >> (8 * i)) & 0xFF);
+}
 
+// The block the restorer verifies the rebuilt file against.
+void PutCheckBlock(char* block, const FileCheck& check) {
+    std::memset(block, 0, patch_block::kCheckBlockSize);
+    std::memcpy(block + patch_block::kCheckMarkerAt, patch_block::kCheckMarker, sizeof patch_block::kCheckMarker);
+    PutLittleEndian(block + patch_block::kCheckVersionAt, static_cast<uint32_t>(patch_block::kCheckVersion));
+    PutLittleEndian(block + patch_block::kCheckSizeAt, static_cast<uint64_t>(check.size));
+    PutLittleEndian(block + patch_block::kCheckCrcAt, check.crc);
+}
+
+// Saves the template to path and patches it there; the failure that stops it, if any. The file may be left
+// incomplete: the caller removes it.
+std::optional<SplitFailure> SaveAndPatch(const std::string& path, const void* image, DWORD size,
+                                         const std::string& fileName, const std::string& title, int partCount,
+                                         const FileCheck& check, bool& created) {
     {
         FileHandle saved(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                      FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!saved.IsOpen())
             return Failure(path, GetLastError());
+        created = true;
         DWORD written = 0;
         if (!WriteFile(saved.Get(), image, size, &written, nullptr))
             return Failure(path, GetLastError());
@@ -89,10 +98,10 @@ std::optional<SplitFailure> EmitRestorer(const std::string& folder, const std::s
     MappedFile mapped(file.Get());
     if (!mapped.view())
         return Failure(path, GetLastError());
-    const int32_t count = partCount; // little-endian, as the image is read on x86
-    std::memcpy(mapped.view() + patch_block::kPartCountOffset, &count, sizeof count);
+    PutLittleEndian(mapped.view() + patch_block::kPartCountOffset, static_cast<int32_t>(partCount));
     PutFieldString(fileName, mapped.view() + patch_block::kNameFieldOffset);
     PutFieldString(title, mapped.view() + patch_block::kTitleFieldOffset);
+    PutCheckBlock(mapped.view() + patch_block::kCheckBlockOffset, check);
     if (!mapped.Release())
         return Failure(path, GetLastError());
     if (!FlushFileBuffers(file.Get()))
@@ -100,4 +109,30 @@ std::optional<SplitFailure> EmitRestorer(const std::string& folder, const std::s
     if (!file.Close())
         return Failure(path, GetLastError());
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<SplitFailure> EmitRestorer(const std::string& folder, const std::string& fileName, int partCount,
+                                         const FileCheck& check) {
+    const std::string path =
+        folder + MessageText(Message::RestorerPrefix) + fileName + MessageText(Message::RestorerExtension);
+    const std::string title = std::string(MessageText(Message::RestorerPrefix)) + fileName;
+    // A text that would run past its field into the next one is refused before anything is written.
+    if (fileName.size() > patch_block::kFieldTextSize || title.size() > patch_block::kFieldTextSize)
+        return Failure(path, ERROR_FILENAME_EXCED_RANGE);
+
+    HRSRC found = FindResourceA(nullptr, "RECUPERADOR_BASE", "FILE");
+    HGLOBAL loaded = found ? LoadResource(nullptr, found) : nullptr;
+    const void* image = loaded ? LockResource(loaded) : nullptr;
+    const DWORD size = found ? SizeofResource(nullptr, found) : 0;
+    if (!image || size < patch_block::kCheckBlockOffset + patch_block::kCheckBlockSize)
+        return Failure(path, found ? ERROR_INVALID_DATA : ERROR_RESOURCE_NAME_NOT_FOUND);
+
+    bool created = false;
+    std::optional<SplitFailure> failure = SaveAndPatch(path, image, size, fileName, title, partCount, check, created);
+    // A restorer cut short or left unpatched would run and rebuild nothing right: no such file stays.
+    if (failure && created)
+        DeleteFileA(path.c_str());
+    return failure;
 }

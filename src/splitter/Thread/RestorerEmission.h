@@ -3,12 +3,21 @@
 
 #include "splitter/Thread/SplitReport.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
-// Writes "Restaurador de <fileName>.exe" into folder (which ends with a backslash) for partCount parts.
-// Returns the failure that must end the run, or nothing when the restorer is in place.
-std::optional<SplitFailure> EmitRestorer(const std::string& folder, const std::string& fileName, int partCount);
+// What the restorer checks the rebuilt file against: the split file's size and its CRC-32.
+struct FileCheck {
+    int64_t size = 0;
+    uint32_t crc = 0;
+};
+
+// Writes "Restaurador de <fileName>.exe" into folder (which ends with a backslash) for partCount parts, with
+// the check data of the file. Returns the failure that must end the run, or nothing when the restorer is in
+// place. A restorer that could not be written whole is removed: no executable is left that is not whole.
+std::optional<SplitFailure> EmitRestorer(const std::string& folder, const std::string& fileName, int partCount,
+                                         const FileCheck& check);
 
 // Copies text's bytes to field and one zero byte after them; nothing else is touched.
 void PutFieldString(const std::string& text, char* field);

@@ -1,6 +1,7 @@
 // The questions the worker asks the user. The worker waits for each answer.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,10 +21,15 @@ public:
 // The real folder browser and question box, shown on the UI thread while the worker waits.
 class UiSplitPrompts : public SplitPrompts {
 public:
-    explicit UiSplitPrompts(winui::UiDispatcher& ui) : ui_(ui) {}
+    // stopped: whether the run was asked to stop by the time a prompt's turn comes on the UI thread; nothing is
+    // shown then (the folder reads as cancelled, the question as Cancel).
+    UiSplitPrompts(winui::UiDispatcher& ui, std::function<bool()> stopped) : ui_(ui), stopped_(std::move(stopped)) {}
     std::optional<std::string> ChooseFolder(const std::string& caption) override;
     int AskNoFolder() override;
 
 private:
+    bool Stopped() const { return stopped_ && stopped_(); }
+
     winui::UiDispatcher& ui_;
+    std::function<bool()> stopped_;
 };

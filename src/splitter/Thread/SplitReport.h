@@ -11,8 +11,10 @@
 enum class SplitOperation {
     StartWorker,   // the worker thread could not be started
     Prompt,        // the destination question could not be shown
-    MeasureSource, // the source's size could not be read, or is 2 GiB or more
-    ParsePartSize, // the row's part size is not a number, or not a whole byte count from 1 to 2 GiB - 1
+    FindFolder,    // the source's own folder, asked for by a Yes, could not be found
+    MeasureSource, // the source's size could not be read
+    ParsePartSize, // the row's part size is not a number, or not a whole byte count from 1 to 4 GiB - 1
+    TooManyParts,  // the file would need more parts than a restorer counts
     AllocateBuffer,
     CreatePart,
     ReadSource, // includes a read that delivered fewer bytes than measured, and a source whose size changed
@@ -41,8 +43,12 @@ struct EntryReport {
     std::string path;   // the row's caption
     std::string folder; // the destination folder, with its final backslash, once settled
     EntryOutcome outcome = EntryOutcome::Failed;
-    int partCount = 0; // parts completely written
+    int partCount = 0; // parts completely written; only these stay on disk
     DWORD error = 0;   // for SkippedNotOpened
+    // The part that was being written when the run ended (a stop or a failure). It is removed, so that only
+    // whole parts stay, unless the removal failed too (incompleteLeft).
+    std::string incompletePart;
+    bool incompleteLeft = false;
 };
 
 enum class SplitEnd {

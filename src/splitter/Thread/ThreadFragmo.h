@@ -1,10 +1,12 @@
 // The split worker: one thread per run that cuts every file of the batch list into numbered parts.
 #pragma once
 
+#include "splitter/Thread/RestorerEmission.h"
 #include "splitter/Thread/SplitPrompts.h"
 #include "splitter/Thread/SplitReport.h"
 #include "winui/Thread.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,15 +26,22 @@ class TThreadFragmo;
 using SplitEndHandler = std::function<void(TThreadFragmo& sender)>;
 
 // The step after an entry's last part: writes the restorer, or returns the failure that ends the run.
-using RestorerStep =
-    std::function<std::optional<SplitFailure>(const std::string& folder, const std::string& fileName, int partCount)>;
+using RestorerStep = std::function<std::optional<SplitFailure>(const std::string& folder, const std::string& fileName,
+                                                               int partCount, const FileCheck& check)>;
 
-// Where the worker stands when it passes a check point or has written a part; for tests and diagnostics.
+// Where the worker stands when it passes a check point or has written a part or a block of one; for tests and
+// diagnostics.
 struct SplitProbe {
-    enum class Point { RowStart, PartStart, PartDone };
+    enum class Point {
+        RowStart,  // the check point before a row's prompt
+        PartStart, // the check point before a part's file is created
+        BlockDone, // a block of the part is written (bytes: the part's bytes so far); the check point follows
+        PartDone,  // the part is complete and closed
+    };
     Point point;
     int row;
     int part;
+    int64_t bytes = 0;
 };
 
 struct SplitWorkerOptions {
@@ -40,12 +49,14 @@ struct SplitWorkerOptions {
     RestorerStep emitRestorer;                    // empty: EmitRestorer
     winui::UiDispatcher* ui = nullptr;            // nullptr: UiDispatcher::Main()
     std::function<void(const SplitProbe&)> probe; // called on the worker thread, before each check point's test
+    winui::Thread::Starter startThread;           // empty: a real thread; tests make it fail
 };
 
 class TThreadFragmo : public winui::Thread {
 public:
-    // Bytes moved by one read and one write; the copy buffer is taken once per run.
-    static constexpr int kCopyBlockSize = 4 * 1024 * 1024;
+    // Bytes moved by one read and one write. A pause or a stop is seen between blocks, so a block must take a
+    // small fraction of a second even on slow media.
+    static constexpr DWORD kCopyBlockSize = 1024 * 1024;
 
     TThreadFragmo(winui::ListView& listView, winui::ProgressBar& progressBar, SplitWorkerOptions options);
     ~TThreadFragmo() override;
@@ -58,13 +69,17 @@ public:
 
 protected:
     void Execute() override;
+    void OnStartFailed(DWORD error) override;
 
 private:
-    bool CheckPointAt(SplitProbe::Point point, int row, int part);
+    enum class CopyEnd { Done, Stopped, Failed };
+
+    bool CheckPointAt(SplitProbe::Point point, int row, int part, int64_t bytes = 0);
     bool SplitEntry(int row, EntryReport& entry);
-    bool CopyPart(HANDLE source, HANDLE part, const std::string& partPath, const std::string& sourcePath, int length,
-                  int& written);
+    CopyEnd CopyPart(HANDLE source, HANDLE part, const std::string& partPath, const std::string& sourcePath, int row,
+                     int n, int64_t length, uint32_t& crc);
     bool Fail(SplitOperation operation, const std::string& path, DWORD error);
+    CopyEnd Failed(SplitOperation operation, const std::string& path, DWORD error);
 
     winui::ProgressBar* FProgressBar;
     winui::ListView* FListView;
@@ -76,7 +91,9 @@ private:
 };
 
 // Starts a worker over listView, driving progressBar, with onTerminate as its termination handler; call on the
-// UI thread. The returned worker takes pause, resume and stop requests until the handler has run; it must not
-// be used afterwards. If the thread cannot start, the handler still runs once, later, from the message loop.
+// UI thread. Returns the worker, which takes pause, resume and stop requests until the handler has run and must
+// not be used afterwards. When the thread cannot start the handler still runs once: later, from the message
+// loop, with the worker returned as usual; or, when not even that can be arranged, before this returns, which
+// then returns nullptr.
 TThreadFragmo* StartSplitWorker(winui::ListView& listView, winui::ProgressBar& progressBar, SplitEndHandler onTerminate,
                                 SplitWorkerOptions options = {});

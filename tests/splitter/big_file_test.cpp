@@ -1,0 +1,188 @@
+// Files past every 32-bit limit: a source of about 4.5 GiB, with marks at the places where 32-bit sizes break,
+// split by the real worker into parts of 2 GiB and of 4 GiB - 1 byte (the largest file FAT32 holds), then rebuilt
+// by the restorer written beside the parts and compared whole. The source is sparse and costs nothing; the parts
+// and the rebuilt file live on a tmpfs of the test's own, mounted around it, so nothing stays however it ends.
+#include <gtest/gtest.h>
+
+#include "../restorer/restorer_driver.h"
+#include "split_fixture.h"
+#include "splitter/Thread/PartTable.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+using split_test::SplitFixture;
+using test_support::Exists;
+
+constexpr int64_t kGiB = int64_t{1} << 30;
+constexpr int64_t kSize = 4 * kGiB + kGiB / 2 + 12345;
+
+// Distinct bytes at the start, around 2 GiB and 4 GiB, and at the end; everything else is zero.
+struct Mark {
+    int64_t at;
+    char byte;
+};
+const Mark kMarks[] = {
+    {0, 'a'},
+    {2 * kGiB - 1, 'b'},
+    {2 * kGiB, 'c'},
+    {2 * kGiB + 1, 'd'},
+    {4 * kGiB - 2, 'e'},
+    {4 * kGiB - 1, 'f'},
+    {4 * kGiB, 'g'},
+    {4 * kGiB + 1, 'h'},
+    {kSize - 1, 'z'},
+};
+
+// The folder of the test's tmpfs, as the program sees it through the root drive.
+std::string BigDisk() {
+    const char* mounted = std::getenv("FRAGMO_BIG_DISK");
+    if (!mounted || !*mounted)
+        return std::string();
+    std::string path = std::string("Z:") + mounted;
+    for (char& ch : path)
+        if (ch == '/')
+            ch = '\\';
+    return path;
+}
+
+int64_t SizeOf(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+        return -1;
+    return (static_cast<int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+bool WriteAt(HANDLE file, int64_t at, const void* data, DWORD size) {
+    LARGE_INTEGER where{};
+    where.QuadPart = at;
+    DWORD written = 0;
+    return SetFilePointerEx(file, where, nullptr, FILE_BEGIN) && WriteFile(file, data, size, &written, nullptr) &&
+           written == size;
+}
+
+char ReadAt(const std::string& path, int64_t at) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    char byte = '?';
+    LARGE_INTEGER where{};
+    where.QuadPart = at;
+    DWORD got = 0;
+    if (file != INVALID_HANDLE_VALUE && SetFilePointerEx(file, where, nullptr, FILE_BEGIN))
+        ReadFile(file, &byte, 1, &got, nullptr);
+    if (file != INVALID_HANDLE_VALUE)
+        CloseHandle(file);
+    return got == 1 ? byte : '?';
+}
+
+// Compares two files block by block; the offset of the first difference, or -1 when they are equal.
+int64_t FirstDifference(const std::string& a, const std::string& b) {
+    HANDLE fa = CreateFileA(a.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
+                            nullptr);
+    HANDLE fb = CreateFileA(b.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
+                            nullptr);
+    int64_t at = 0, difference = 0;
+    constexpr DWORD kChunk = 8 << 20;
+    auto bufferA = std::make_unique<char[]>(kChunk), bufferB = std::make_unique<char[]>(kChunk);
+    for (;;) {
+        DWORD gotA = 0, gotB = 0;
+        if (fa == INVALID_HANDLE_VALUE || fb == INVALID_HANDLE_VALUE ||
+            !ReadFile(fa, bufferA.get(), kChunk, &gotA, nullptr) ||
+            !ReadFile(fb, bufferB.get(), kChunk, &gotB, nullptr) || gotA != gotB ||
+            std::memcmp(bufferA.get(), bufferB.get(), gotA) != 0) {
+            difference = at;
+            break;
+        }
+        if (gotA == 0) {
+            difference = -1;
+            break;
+        }
+        at += gotA;
+    }
+    if (fa != INVALID_HANDLE_VALUE)
+        CloseHandle(fa);
+    if (fb != INVALID_HANDLE_VALUE)
+        CloseHandle(fb);
+    return difference;
+}
+
+class BigFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        disk = BigDisk();
+        ASSERT_FALSE(disk.empty()) << "FRAGMO_BIG_DISK names no folder: the test's tmpfs was not mounted";
+        source = disk + "\\fuente";
+        out = disk + "\\partes";
+        ASSERT_TRUE(CreateDirectoryA(source.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+        HANDLE file =
+            CreateFileA((source + "\\video.mkv").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        LARGE_INTEGER end{};
+        end.QuadPart = kSize;
+        bool made = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+        for (const Mark& mark : kMarks)
+            made = made && WriteAt(file, mark.at, &mark.byte, 1);
+        CloseHandle(file);
+        ASSERT_TRUE(made) << "the sparse source could not be made";
+        ASSERT_EQ(SizeOf(source + "\\video.mkv"), kSize);
+    }
+    void TearDown() override {
+        test_support::RemoveTree(out);
+        test_support::RemoveTree(source);
+    }
+
+    std::string disk, source, out;
+};
+
+TEST_F(BigFiles, AFileOfMoreThan4GiBIsCutIntoPartsOf2GiBAndOf4GiBLessOneAndRebuiltWhole) {
+    const std::string path = source + "\\video.mkv";
+    for (int64_t partSize : {2 * kGiB, 4 * kGiB - 1}) {
+        SCOPED_TRACE("parts of " + std::to_string(partSize) + " bytes");
+        ASSERT_TRUE(CreateDirectoryA(out.c_str(), nullptr));
+        SplitFixture fx;
+        fx.AddEntryText(path, std::to_string(partSize));
+        fx.prompts.folders = {out};
+        SplitWorkerOptions options = fx.Options();
+        options.emitRestorer = {}; // the real restorer, written beside the parts
+        fx.Start(std::move(options));
+        ASSERT_TRUE(test_support::PumpUntil([&] { return fx.handlerRuns.load() > 0; }, 600000));
+        ASSERT_EQ(fx.report.end, SplitEnd::Completed) << (fx.report.failure ? fx.report.failure->error : 0);
+
+        const int64_t count = PartCount(kSize, partSize);
+        ASSERT_EQ(fx.report.entries.at(0).partCount, count);
+        for (int64_t n = 0; n < count; ++n) {
+            const std::string part = out + "\\video.mkv." + std::to_string(n);
+            EXPECT_EQ(SizeOf(part), std::min(partSize, kSize - n * partSize)) << part;
+        }
+        EXPECT_FALSE(Exists(out + "\\video.mkv." + std::to_string(count)));
+        for (const Mark& mark : kMarks) {
+            const std::string part = out + "\\video.mkv." + std::to_string(mark.at / partSize);
+            EXPECT_EQ(ReadAt(part, mark.at % partSize), mark.byte) << "the mark at " << mark.at;
+        }
+        // The bar ends full, whatever the scale its 32-bit range needed.
+        EXPECT_TRUE(test_support::PumpUntil([&] { return fx.bar.Position() == fx.bar.Maximum(); }));
+        EXPECT_GT(fx.bar.Maximum(), 0);
+
+        const std::string exe = out + "\\Restaurador de video.mkv.exe";
+        ASSERT_TRUE(Exists(exe));
+        {
+            restorer_test::RestorerProcess restorer(exe, out);
+            ASSERT_NE(restorer.Window(), nullptr) << "the restorer did not start";
+            ASSERT_TRUE(restorer.Click(restorer_test::kRestaurar));
+            restorer_test::Box box = restorer.WaitForBox(600000);
+            ASSERT_NE(box.window, nullptr) << "no box after the click on \"Restaurar\"";
+            EXPECT_EQ(box.text.substr(0, box.text.find('\n')), "Archivo Restaurado");
+            EXPECT_TRUE(restorer.CloseBox(box));
+        }
+        // The parts go before the comparison, so the tmpfs never holds more than the parts or the copy twice.
+        for (int64_t n = 0; n < count; ++n)
+            DeleteFileA((out + "\\video.mkv." + std::to_string(n)).c_str());
+        EXPECT_EQ(SizeOf(out + "\\video.mkv"), kSize);
+        EXPECT_EQ(FirstDifference(path, out + "\\video.mkv"), -1) << "the rebuilt file differs from the original";
+        test_support::RemoveTree(out);
+    }
+}
+
+} // namespace
