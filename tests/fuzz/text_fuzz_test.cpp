@@ -90,12 +90,12 @@ std::optional<double> ReferenceRead(const std::string& text, char separator, boo
     return value;
 }
 
-// The reference whole-byte size: the platform's rounding to nearest, ties to even, kept within 1 .. 2^31 - 1.
-int ReferenceWholeBytes(double value) {
+// The reference whole-byte size: the platform's rounding to nearest, ties to even, kept within 1 .. 2^32 - 1.
+long long ReferenceWholeBytes(double value) {
     if (!std::isfinite(value))
         return 0;
     double r = std::nearbyint(value);
-    return r >= 1 && r <= 2147483647.0 ? static_cast<int>(r) : 0;
+    return r >= 1 && r <= 4294967295.0 ? static_cast<long long>(r) : 0;
 }
 
 // The reference "%g" for 0.00001 <= |value| < 10^15: 15 significant digits as fixed decimals, trailing zeros

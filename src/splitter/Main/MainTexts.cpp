@@ -17,8 +17,8 @@ void Section(std::vector<std::string>& lines, const char* heading) {
 } // namespace
 
 std::vector<std::string> HelpText() {
-    std::vector<std::string> lines{"", maker::kProduct, std::string(maker::kLabel) + ", 1999 - 2003",
-                                   std::string("Grupo ") + maker::kLabel};
+    // The group is named as the restorer's About box names it.
+    std::vector<std::string> lines{"", maker::kProduct, std::string(maker::kLabel) + ", 1999 - 2003", maker::kGroup};
     Section(lines, "¿ Qué hace este programa ?");
     lines.insert(lines.end(), {
                                   "Parte archivos grandes en trozos más pequeños, del tamaño que usted",

@@ -6,7 +6,7 @@
 #include <string>
 
 // Largest whole-byte part size the worker cuts.
-constexpr int64_t kMaxWholePartSize = 2147483647;
+constexpr int64_t kMaxWholePartSize = 4294967295;
 
 // The part size rounded to whole bytes, halves to the even neighbour; 0 when it falls outside
 // 1 .. kMaxWholePartSize.
