@@ -40,7 +40,8 @@ std::vector<std::string> HelpText() {
     Section(lines, "Modo de empleo");
     lines.insert(lines.end(), {
                                   "Para partir:",
-                                  "1. Elija el archivo con el botón de la carpeta.",
+                                  "1. Elija el archivo con el botón de la carpeta, arrástrelo a la ventana",
+                                  "o envíelo a " + std::string(maker::kProduct) + " con \"Enviar a\" del explorador.",
                                   "2. Indique el tamaño de las partes (bytes, Kb, Mg o un valor fijo).",
                                   "3. Pulse \"Añadir\" para llevar el archivo a la lista.",
                                   "4. Pulse \"Partir\" y elija la carpeta donde irán las partes.",
