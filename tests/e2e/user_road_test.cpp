@@ -146,6 +146,7 @@ TEST_F(UserRoad, TwoFilesPickedSizedAddedSplitIntoChosenFoldersAndRebuiltByTheir
 
     ASSERT_NO_FATAL_FAILURE(Start());
     EXPECT_EQ(StatusText(0), "Archivos a partir \"0\".");
+    EXPECT_TRUE(Await([&] { return HasFocus(Control(MainControl::Paginas)); }, "the focus on the tab strip at start"));
 
     for (size_t i = 0; i < files.size(); ++i) {
         SCOPED_TRACE(files[i].name);

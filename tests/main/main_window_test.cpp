@@ -477,6 +477,7 @@ TEST_F(MainWindowTest, ReadOnlyQuestionClearsTheFlagOnYesAndPickingGoesOnEitherW
 
     Pick(no, {IDNO});
     EXPECT_EQ(script->BoxTexts().size(), 2u);
+    EXPECT_EQ(LastBox().flags, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
     EXPECT_NE(GetFileAttributesA(no.c_str()) & FILE_ATTRIBUTE_READONLY, 0u) << "No leaves it";
     EXPECT_EQ(form->FileEdt.Text(), no);
     EXPECT_TRUE(form->AddBtn.Enabled());

@@ -143,7 +143,8 @@ TEST_F(DropTest, SeveralFilesWithASizeEnteredAreEachAddedAndTheRefusedNamedInOne
 
     std::vector<SeenBox> boxes = script->Boxes();
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0], kReadOnlyQuestion) << "asked for the read-only file";
+    EXPECT_EQ(boxes[0], (SeenBox{kReadOnlyQuestion.text + "\n\n" + readOnly, kReadOnlyQuestion.flags}))
+        << "asked for the read-only file, named among several";
     EXPECT_EQ(boxes[1],
               (SeenBox{"No se han añadido a la lista estos archivos:\n\n" + folder + ": no es un archivo\n" + big +
                            ": daría más de 2.147.483.647 partes\n" + held + ": el programa no puede acceder al archivo",

@@ -92,7 +92,7 @@ void TMainForm::AddDroppedFiles(const std::vector<std::string>& files, double pa
             AddLine(refused, path, MessageText(Message::WhyTooManyParts));
             continue;
         }
-        AskReadOnly(path);
+        AskReadOnly(path, true);
         file.Close();
         AddEntry(path, size, partSize);
     }

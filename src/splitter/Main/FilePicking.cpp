@@ -37,9 +37,14 @@ FileHandle TMainForm::OpenToPick(const std::string& path, int64_t& size) {
     return file;
 }
 
-void TMainForm::AskReadOnly(const std::string& path) {
-    if (ReadFileAttributes(path.c_str()) == FILE_ATTRIBUTE_READONLY &&
-        ShowMessageNo(Message::ReadOnlyQuestion, MB_YESNO | MB_ICONQUESTION) == IDYES)
+void TMainForm::AskReadOnly(const std::string& path, bool nameIt) {
+    if (ReadFileAttributes(path.c_str()) != FILE_ATTRIBUTE_READONLY)
+        return;
+    // Among several dropped files the question says which one it is about.
+    std::string question = MessageText(Message::ReadOnlyQuestion);
+    if (nameIt)
+        question += "\n\n" + path;
+    if (ShowMessageText(question, MB_YESNO | MB_ICONQUESTION) == IDYES)
         SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
@@ -50,7 +55,7 @@ void TMainForm::PickFile(const std::string& path) {
         ShowMessageNo(Message::CannotAccessFile, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    AskReadOnly(path);
+    AskReadOnly(path, false);
 
     FileEdt.SetText(path);
     // A file dropped or named on the command line is proposed by the next file-open dialog, as a chosen one is.

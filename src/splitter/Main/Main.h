@@ -119,8 +119,9 @@ private:
     void PickFile(const std::string& path);
     // Opens a file for picking, with no other opener while it is open, and reads its size; not open on failure.
     static FileHandle OpenToPick(const std::string& path, int64_t& size);
-    // A file marked read-only and nothing else: asks whether to go on, and clears the mark on Yes.
-    void AskReadOnly(const std::string& path);
+    // A file marked read-only and nothing else: asks whether to go on, naming the file when nameIt, and clears
+    // the mark on Yes.
+    void AskReadOnly(const std::string& path, bool nameIt);
     // True when total bytes in parts of partSize make more parts than a restorer counts.
     static bool NeedsTooManyParts(int64_t total, double partSize);
     // Appends an entry and refreshes the status bar; false when the list took no row.
