@@ -29,6 +29,17 @@ wine_prefix() {
         "$WINESERVER" -w
         touch "$WINEPREFIX/.fragmo-ready"
     fi
+    wine_fonts
+}
+
+# The fonts of fonts-wine, made with Windows' metrics (Marlett draws the title-bar buttons, MS Sans Serif and
+# Tahoma the texts), belong in the prefix's Fonts folder, which is where wine looks for them; a prefix made
+# before the package was installed lacks them, so they are copied on every start.
+wine_fonts() {
+    local fonts=/usr/share/wine/fonts target="$WINEPREFIX/drive_c/windows/Fonts"
+    [ -f "$fonts/marlett.ttf" ] || return 0
+    mkdir -p "$target"
+    cp -n "$fonts"/* "$target"/ 2>/dev/null || true
 }
 
 # Starts Xvfb on a free display unless one is given (FRAGMO_DISPLAY forces a virtual one).

@@ -6,6 +6,10 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     try {
         winui::Application& application = winui::Application::Instance();
@@ -17,6 +21,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
             MainForm.StatusBar1.SetPanelText(panel, text);
         });
         MainForm.SetPartirFrm([&PartirFrm] { PartirFrm.ShowModal(); });
+        // Files named on the command line (Send To, "Open with") are taken as dropped on the window.
+        MainForm.TakeFilesWhenShown(std::vector<std::string>(__argv + 1, __argv + __argc));
         int code = application.Run(MainForm);
         // A quit message can end the loop in the middle of a run: the worker stops before the windows go.
         PartirFrm.EndRun();

@@ -17,11 +17,18 @@ const char* const kMessages[] = {
     "Inserte un número correcto para especificar el tamaño de los trozos",
     "No ha elegido ninguna ruta donde colocar las partes, ¿ desea usar la ruta donde esta el archivo original ?",
     "El tamaño de las partes debe ser de al menos 1 byte",
-    "El tamaño de las partes debe ser menor de 2 GB (2.147.483.648 bytes)",
-    "El archivo es demasiado grande: sólo se pueden partir archivos de menos de 2 GB (2.147.483.648 bytes)",
+    "El tamaño de las partes no puede pasar de 4.294.967.295 bytes (4 GB menos 1 byte)",
+    "Con ese tamaño de las partes el archivo daría más de 2.147.483.647 partes: elija un tamaño mayor",
+    "\"%s\" no es un archivo: sólo se pueden partir archivos",
+    "No se han añadido a la lista estos archivos:\n\n%s",
+    "Para añadir varios archivos a la vez, indique antes el tamaño de las partes. Sólo se ha tomado el primero; "
+    "estos no se han tomado:\n\n%s",
+    "no es un archivo",
+    "el programa no puede acceder al archivo",
+    "daría más de 2.147.483.647 partes",
 };
 constexpr int kMessageCount = static_cast<int>(sizeof kMessages / sizeof kMessages[0]);
-static_assert(kMessageCount == static_cast<int>(Message::FileTooLarge), "one text per message");
+static_assert(kMessageCount == static_cast<int>(Message::WhyTooManyParts), "one text per message");
 
 } // namespace
 
@@ -50,5 +57,9 @@ const std::string& BoxCaption() {
 }
 
 int ShowMessageNo(Message number, UINT flags) {
-    return winui::Application::Instance().ShowMessageBox(MessageText(number), BoxCaption(), flags);
+    return ShowMessageText(MessageText(number), flags);
+}
+
+int ShowMessageText(const std::string& text, UINT flags) {
+    return winui::Application::Instance().ShowMessageBox(text, BoxCaption(), flags);
 }

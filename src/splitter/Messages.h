@@ -6,7 +6,8 @@
 
 #include <string>
 
-// The table's texts by number: 1 to 9 are the prompts and text pieces, 10 and up the main window's refusals.
+// The table's texts by number: 1 to 9 are the prompts and text pieces, 10 and up the main window's refusals
+// and the pieces of the box that names the dropped files it could not take.
 enum class Message : int {
     ChooseFolder = 1,     // caption of the folder browser: "... de los trozos de: %s"
     ReadOnlyQuestion = 2, // the picked file is read-only; MB_YESNO | MB_ICONQUESTION
@@ -19,7 +20,14 @@ enum class Message : int {
     NoFolderChosen = 9,   // the worker's question; MB_YESNOCANCEL | MB_ICONQUESTION
     PartSizeTooSmall = 10,
     PartSizeTooLarge = 11,
-    FileTooLarge = 12,
+    TooManyParts = 12,  // the file would need more parts than a restorer counts
+    NotAFile = 13,      // "%s": a dropped folder or other thing that is no file
+    FilesNotTaken = 14, // heads the list of dropped files that were not added: "%s" is the list
+    PartSizeFirst = 15, // several files dropped with no usable part size: "%s" is the list of the others
+    // Why a dropped file was not added: follows its name in those lists.
+    WhyNotAFile = 16,
+    WhyCannotAccess = 17,
+    WhyTooManyParts = 18,
 };
 
 // The text of a message, in the ANSI code page; fixed for the life of the program. An empty text for a number
@@ -36,3 +44,5 @@ const std::string& BoxCaption();
 // Shows a message under the box caption with the given MB_* flags, application-modal, and returns the button
 // pressed (IDOK, IDCANCEL, IDYES, IDNO), or 0 when the box could not be shown. UI thread only.
 int ShowMessageNo(Message number, UINT flags);
+// The same for a text made from the table (MessageWith).
+int ShowMessageText(const std::string& text, UINT flags);

@@ -7,6 +7,15 @@
 
 namespace winui {
 
+namespace {
+// A window of the application that was minimised by itself (not with the application) comes back too.
+BOOL CALLBACK RestoreIfMinimised(HWND hwnd, LPARAM owner) {
+    if (GetWindow(hwnd, GW_OWNER) == reinterpret_cast<HWND>(owner) && IsWindowVisible(hwnd) && IsIconic(hwnd))
+        ShowWindow(hwnd, SW_RESTORE);
+    return TRUE;
+}
+} // namespace
+
 // Zero-sized window that carries the task bar entry and owns the forms; minimising it hides them all.
 class Application::HiddenWindow : public CustomWindow {
 public:
@@ -20,12 +29,23 @@ protected:
         switch (msg) {
             case WM_ACTIVATE:
                 // Clicking the task bar entry activates this window: hand the activation to the last form.
-                if (LOWORD(wParam) != WA_INACTIVE) {
-                    Form* form = Application::Instance().ActiveForm();
-                    if (form && form->hwnd() && IsWindowVisible(form->hwnd()) && IsWindowEnabled(form->hwnd()))
-                        SetActiveWindow(form->hwnd());
-                }
+                if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam))
+                    Application::Instance().ActivateLastWindow();
                 return 0;
+            case WM_SYSCOMMAND:
+                // The task bar's entry minimises and restores the whole application, also while a modal window
+                // keeps this one disabled (the default handling ignores a disabled window).
+                switch (wParam & 0xFFF0) {
+                    case SC_MINIMIZE:
+                        Application::Instance().Minimize();
+                        return 0;
+                    case SC_RESTORE:
+                        Application::Instance().Restore();
+                        return 0;
+                    default:
+                        break;
+                }
+                return CustomWindow::HandleMessage(msg, wParam, lParam);
             case WM_CLOSE:
                 if (Form* main = Application::Instance().MainForm())
                     main->Close();
@@ -75,6 +95,40 @@ int Application::Run(Form& mainForm) {
     }
     mainForm_ = nullptr;
     return static_cast<int>(msg.wParam);
+}
+
+void Application::Minimize() {
+    HWND app = Handle();
+    if (!app || IsIconic(app))
+        return;
+    // The owned windows go with their owner and are marked to come back with it.
+    ShowOwnedPopups(app, FALSE);
+    ShowWindow(app, SW_MINIMIZE);
+}
+
+void Application::Restore() {
+    HWND app = Handle();
+    if (!app)
+        return;
+    if (IsIconic(app))
+        ShowWindow(app, SW_RESTORE);
+    ShowOwnedPopups(app, TRUE);
+    EnumThreadWindows(GetCurrentThreadId(), RestoreIfMinimised, reinterpret_cast<LPARAM>(app));
+    ActivateLastWindow();
+}
+
+void Application::ActivateLastWindow() {
+    HWND app = Handle();
+    if (!app)
+        return;
+    // The last active of the windows it owns: a form, or a box or dialog in front of one.
+    HWND last = GetLastActivePopup(app);
+    if (last == app || !IsWindowVisible(last) || !IsWindowEnabled(last))
+        last = activeForm_ ? activeForm_->hwnd() : nullptr;
+    if (!last || !IsWindowVisible(last) || !IsWindowEnabled(last))
+        return;
+    SetForegroundWindow(last);
+    SetActiveWindow(last);
 }
 
 int Application::ShowMessageBox(const std::string& text, const std::string& caption, UINT flags) {

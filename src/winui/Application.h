@@ -24,6 +24,12 @@ public:
     int Run(Form& mainForm);
     Form* MainForm() const { return mainForm_; }
 
+    // Minimises the application: its windows leave the screen and its task-bar entry stays.
+    void Minimize();
+    // Brings the application back from the task bar: its windows as they were, none left minimised, and the
+    // window that was active last active again.
+    void Restore();
+
     // Application-modal box owned by the hidden application window; returns IDOK, IDYES, ...
     int ShowMessageBox(const std::string& text, const std::string& caption, UINT flags);
 
@@ -40,6 +46,8 @@ public:
 
 private:
     Application() = default;
+    // Activates the window of the application that was active last, when it can take input.
+    void ActivateLastWindow();
     class HiddenWindow;
     std::string title_;
     HiddenWindow* window_ = nullptr;

@@ -3,12 +3,27 @@
 #include "winui/Application.h"
 #include "winui/ModalScope.h"
 
+#include <shellapi.h>
+
 namespace winui {
 
 namespace {
 BOOL CALLBACK GiveFont(HWND child, LPARAM font) {
     SendMessageA(child, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
     return TRUE;
+}
+
+// The paths a drop carries, in the ANSI code page, in the order of the drop.
+std::vector<std::string> DroppedPaths(HDROP drop) {
+    std::vector<std::string> paths;
+    UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        UINT length = DragQueryFileA(drop, i, nullptr, 0);
+        std::string path(length + 1, '\0');
+        path.resize(DragQueryFileA(drop, i, path.data(), length + 1));
+        paths.push_back(path);
+    }
+    return paths;
 }
 } // namespace
 
@@ -88,6 +103,11 @@ void Form::CenterOn(HWND other) {
     SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void Form::AcceptDroppedFiles(std::function<void(const std::vector<std::string>& files)> onDropFiles) {
+    onDropFiles_ = std::move(onDropFiles);
+    DragAcceptFiles(hwnd_, onDropFiles_ ? TRUE : FALSE);
+}
+
 void Form::SetColor(COLORREF colour) {
     colour_ = colour;
     brush_.Reset(CreateSolidBrush(colour));
@@ -136,6 +156,23 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
                 return 0;
             Close();
             return 0;
+        case WM_SYSCOMMAND:
+            // A form minimises the whole application, whose task-bar entry brings it back; also while a modal
+            // window keeps the form disabled.
+            if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+                Application::Instance().Minimize();
+                return 0;
+            }
+            break;
+        case WM_DROPFILES: {
+            auto drop = reinterpret_cast<HDROP>(wParam);
+            std::vector<std::string> paths = DroppedPaths(drop);
+            // The drop's memory is the receiver's to free, taken or not.
+            DragFinish(drop);
+            if (onDropFiles_ && IsWindowEnabled(hwnd_))
+                onDropFiles_(paths);
+            return 0;
+        }
         default:
             break;
     }

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace winui {
 
@@ -30,6 +31,10 @@ public:
     // A close request (close box, Alt+F4, Close() of a normal form); return false to refuse it.
     std::function<bool()> OnCloseQuery;
 
+    // Takes files dropped from the shell on any part of the form: onDropFiles gets their paths. A drop that
+    // arrives while the form is disabled (a modal window or box is up) is let go.
+    void AcceptDroppedFiles(std::function<void(const std::vector<std::string>& files)> onDropFiles);
+
     // Background colour of the client area, also behind its static and button controls.
     void SetColor(COLORREF colour);
     COLORREF Color() const { return colour_; }
@@ -49,6 +54,7 @@ private:
     bool modal_ = false;
     int modalResult_ = 0;
     bool shownOnce_ = false;
+    std::function<void(const std::vector<std::string>&)> onDropFiles_;
     COLORREF colour_ = GetSysColor(COLOR_BTNFACE);
     Brush brush_;
     Font font_;

@@ -1,5 +1,7 @@
 #include "winui/TabControl.h"
 
+#include "winui/Gdi.h"
+
 #include <windowsx.h>
 
 namespace winui {
@@ -62,10 +64,10 @@ void TabControl::SetActiveTab(int index) {
 
 void TabControl::Paint(HDC dc, const RECT& client) {
     FillRect(dc, &client, Brush());
-    HGDIOBJ oldFont = SelectObject(dc, Font());
+    SelectedObject font(dc, Font());
     SetBkMode(dc, TRANSPARENT);
-    HPEN shadow = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
-    HGDIOBJ oldPen = SelectObject(dc, shadow);
+    Pen shadow(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW)));
+    SelectedObject pen(dc, shadow.get());
     // The frame of the page area, open under the active tab.
     RECT active = TabRect(active_);
     MoveToEx(dc, 0, kStripHeight - 1, nullptr);
@@ -76,6 +78,9 @@ void TabControl::Paint(HDC dc, const RECT& client) {
     LineTo(dc, 0, client.bottom - 1);
     LineTo(dc, client.right - 1, client.bottom - 1);
     LineTo(dc, client.right - 1, kStripHeight - 2);
+    // Every tab can be clicked, so every caption is drawn in the text colour; an inactive tab stands lower,
+    // on a lighter face.
+    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     for (int i = 0; i < TabCount(); ++i) {
         RECT tab = TabRect(i);
         bool isActive = i == active_;
@@ -87,7 +92,6 @@ void TabControl::Paint(HDC dc, const RECT& client) {
         LineTo(dc, tab.left, tab.top + (isActive ? 0 : 2));
         LineTo(dc, tab.right - 1, tab.top + (isActive ? 0 : 2));
         LineTo(dc, tab.right - 1, tab.bottom);
-        SetTextColor(dc, GetSysColor(isActive ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
         RECT text = tab;
         if (!isActive)
             text.top += 2;
@@ -98,9 +102,6 @@ void TabControl::Paint(HDC dc, const RECT& client) {
             DrawFocusRect(dc, &focus);
         }
     }
-    SelectObject(dc, oldPen);
-    DeleteObject(shadow);
-    SelectObject(dc, oldFont);
 }
 
 LRESULT TabControl::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -72,6 +72,8 @@ int main(int argc, char** argv) {
             form.AddBtnClick();
         }
     }
+    // The pointer out of the way, so no button is drawn as under it.
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     Wait(800);
     Capture(form.hwnd(), outFolder + "\\main_programa.bmp");
     for (int tab : {1, 2}) {

@@ -1,9 +1,9 @@
 // Part sizes that cannot be used, typed (or put) into the real main window's size box and added: every one
-// gets message 8 or the refusal of its size, and nothing is added and nothing in the window changes. Written for
+// gets message 8 or the refusal of its size, and nothing is added and nothing in the window changes. The
+// largest part size taken is 4 GiB - 1 byte, the largest file FAT32 holds. Written for
 // either decimal separator; ctest runs it under a point locale.
 #include <gtest/gtest.h>
 
-#include "splitter/Messages.h"
 #include "whole_program.h"
 #include "winui/Text.h"
 
@@ -68,26 +68,29 @@ TEST(InputFaults, PartSizesThatCannotBeUsedAreToldAndChangeNothing) {
     const std::string file = main_test::MakeFile(dir, "grande.bin", 2 * 1024 * 1024 + 3);
     const std::string other = main_test::MakeFile(dir, "otro.bin", 5000);
 
+    const std::string notANumber = "Inserte un número correcto para especificar el tamaño de los trozos";
+    const std::string tooSmall = "El tamaño de las partes debe ser de al menos 1 byte";
+    const std::string tooLarge = "El tamaño de las partes no puede pasar de 4.294.967.295 bytes (4 GB menos 1 byte)";
     struct Case {
         std::string text;
-        int unit;        // 0 bytes, 1 Kb, 2 Mg
-        Message message; // 8, or the refusal of a size that rounds below one byte or to 2 GiB or more
+        int unit;            // 0 bytes, 1 Kb, 2 Mg
+        std::string message; // 8, or the refusal of a size that rounds below one byte or to 4 GiB or more
     } cases[] = {
-        {"", 0, Message::NotANumber},
-        {"   ", 0, Message::NotANumber},
-        {" \t ", 1, Message::NotANumber},
-        {Local("1..5"), 0, Message::NotANumber},
-        {Local("1.2.3"), 0, Message::NotANumber},
-        {Foreign("1.5"), 0, Message::NotANumber}, // the other locale's separator: "1,5" typed under a point locale
-        {"1e400", 0, Message::NotANumber},        // beyond what a double holds
-        {"-5", 0, Message::PartSizeTooSmall},
-        {"0", 0, Message::PartSizeTooSmall},
-        {Local("0.5"), 0, Message::PartSizeTooSmall},          // a half rounds to the even 0
-        {Local("0.0004"), 1, Message::PartSizeTooSmall},       // 0.41 bytes
-        {Local("2147483647.5"), 0, Message::PartSizeTooLarge}, // rounds to the even 2 GiB
-        {"2097152", 1, Message::PartSizeTooLarge},             // exactly 2 GiB
-        {"2048", 2, Message::PartSizeTooLarge},
-        {std::string(300, '9'), 2, Message::PartSizeTooLarge}, // finite, far beyond 2 GiB
+        {"", 0, notANumber},
+        {"   ", 0, notANumber},
+        {" \t ", 1, notANumber},
+        {Local("1..5"), 0, notANumber},
+        {Local("1.2.3"), 0, notANumber},
+        {Foreign("1.5"), 0, notANumber}, // the other locale's separator: "1,5" typed under a point locale
+        {"1e400", 0, notANumber},        // beyond what a double holds
+        {"-5", 0, tooSmall},
+        {"0", 0, tooSmall},
+        {Local("0.5"), 0, tooSmall},          // a half rounds to the even 0
+        {Local("0.0004"), 1, tooSmall},       // 0.41 bytes
+        {Local("4294967295.5"), 0, tooLarge}, // rounds to the even 4 GiB
+        {"4194304", 1, tooLarge},             // exactly 4 GiB
+        {"4096", 2, tooLarge},
+        {std::string(300, '9'), 2, tooLarge}, // finite, far beyond 4 GiB
     };
 
     WholeProgram program;
@@ -121,15 +124,18 @@ TEST(InputFaults, PartSizesThatCannotBeUsedAreToldAndChangeNothing) {
         ASSERT_TRUE(main_test::Pump([&] { return program.script->AllDone(); })) << "no box came";
         main_test::Settle();
         ASSERT_EQ(program.Boxes().size(), boxes + 1);
-        EXPECT_EQ(program.Boxes().back(), MessageText(c.message));
+        EXPECT_EQ(program.Boxes().back(), c.message);
+        EXPECT_EQ(program.script->Boxes().back().flags, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
         EXPECT_EQ(StateOf(program.form), before);
     }
-    // The window still takes a good size afterwards.
+    // The window still takes a good size afterwards, up to 4 GiB - 1 byte.
+    SendMessageA(program.form.RadioButton1.hwnd(), BM_CLICK, 0, 0);
     program.form.ComboBox1.SetText("");
-    main_test::Type(program.form.ComboBox1.EditHandle(), "3");
+    main_test::Type(program.form.ComboBox1.EditHandle(), "4294967295");
     main_test::Click(program.form.AddBtn.hwnd());
     main_test::Settle();
-    EXPECT_EQ(program.form.ArchivosList.RowCount(), 2);
+    ASSERT_EQ(program.form.ArchivosList.RowCount(), 2);
+    EXPECT_EQ(program.form.ArchivosList.SubItem(1, 0), "4294967295");
     for (const std::string& box : program.Boxes())
         EXPECT_NE(box.rfind("unexpected", 0), 0u) << box;
 }

@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include <shlobj.h>
+
 #include <atomic>
 #include <chrono>
 #include <deque>
@@ -82,6 +84,43 @@ inline HWND FindDialog(DWORD thread) {
     return search.found;
 }
 
+// The MB_* flags a message box was shown with, read from its window: the buttons it has and its icon.
+inline UINT BoxFlags(HWND box) {
+    auto has = [box](int id) {
+        HWND button = GetDlgItem(box, id);
+        return button && IsWindowVisible(button);
+    };
+    UINT flags = 0;
+    if (has(IDYES) && has(IDNO))
+        flags = has(IDCANCEL) ? MB_YESNOCANCEL : MB_YESNO;
+    else if (has(IDOK))
+        flags = has(IDCANCEL) ? MB_OKCANCEL : MB_OK;
+    else
+        flags = 0xF; // buttons no test expects
+    const struct {
+        LPCSTR icon;
+        UINT flag;
+    } icons[] = {{IDI_QUESTION, MB_ICONQUESTION},
+                 {IDI_EXCLAMATION, MB_ICONEXCLAMATION},
+                 {IDI_ASTERISK, MB_ICONINFORMATION},
+                 {IDI_HAND, MB_ICONHAND}};
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if ((GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON || !IsWindowVisible(child))
+            continue;
+        auto shown = reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0));
+        for (const auto& icon : icons)
+            if (shown && shown == LoadIconA(nullptr, icon.icon))
+                flags |= icon.flag;
+    }
+    return flags;
+}
+
+// A message box as the user saw it: its text and its MB_* flags.
+struct SeenBox {
+    std::string text;
+    UINT flags = 0;
+};
+
 // Answers the dialogs of the UI thread in order, from a helper thread. Each step waits for the next dialog.
 class DialogScript {
 public:
@@ -107,6 +146,16 @@ public:
     std::vector<std::string> BoxTexts() {
         std::lock_guard<std::mutex> lock(mutex_);
         return boxTexts_;
+    }
+    // The boxes answered so far with their flags, in order.
+    std::vector<SeenBox> Boxes() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return boxes_;
+    }
+    // The file-type box of each file-open dialog answered so far: the filter it offered.
+    std::vector<std::string> OpenFilters() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return openFilters_;
     }
     bool AllDone() {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -152,6 +201,7 @@ private:
                 GetDlgItemTextA(dialog, 0xFFFF, text, sizeof text);
                 std::lock_guard<std::mutex> lock(mutex_);
                 boxTexts_.push_back(std::string("unexpected: ") + text);
+                boxes_.push_back({boxTexts_.back(), BoxFlags(dialog)});
                 PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
                 PostMessageA(dialog, WM_CLOSE, 0, 0);
                 continue;
@@ -174,6 +224,13 @@ private:
     }
 
     void AnswerOpen(HWND dialog, const Step& step) {
+        {
+            // The file-type box of the explorer-style dialog.
+            char filter[256] = {};
+            GetDlgItemTextA(dialog, 0x470, filter, sizeof filter);
+            std::lock_guard<std::mutex> lock(mutex_);
+            openFilters_.push_back(filter);
+        }
         if (step.path.empty()) {
             PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
             return;
@@ -193,6 +250,7 @@ private:
         {
             std::lock_guard<std::mutex> lock(mutex_);
             boxTexts_.push_back(text);
+            boxes_.push_back({text, BoxFlags(dialog)});
         }
         PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(step.answer, BN_CLICKED),
                      reinterpret_cast<LPARAM>(GetDlgItem(dialog, step.answer)));
@@ -202,11 +260,37 @@ private:
     std::mutex mutex_;
     std::deque<Step> steps_;
     std::vector<std::string> boxTexts_;
+    std::vector<SeenBox> boxes_;
+    std::vector<std::string> openFilters_;
     std::atomic<bool> busy_{false};
     int unexpectedTicks_ = 0;
     std::atomic<bool> stop_{false};
     std::thread worker_;
 };
+
+// Drops files on a window as the shell does: a DROPFILES block with the names in UTF-16 in movable global
+// memory, posted with WM_DROPFILES. The receiver frees it.
+inline void PostDrop(HWND window, const std::vector<std::string>& paths) {
+    std::wstring names;
+    for (const std::string& path : paths) {
+        std::wstring wide(path.size() + 1, L'\0');
+        int length = MultiByteToWideChar(CP_ACP, 0, path.c_str(), static_cast<int>(path.size()), wide.data(),
+                                         static_cast<int>(wide.size()));
+        names.append(wide.data(), static_cast<size_t>(length));
+        names.push_back(L'\0');
+    }
+    names.push_back(L'\0');
+    const size_t bytes = names.size() * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + bytes);
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->pt = POINT{40, 40};
+    drop->fNC = FALSE;
+    drop->fWide = TRUE;
+    memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), names.data(), bytes);
+    GlobalUnlock(memory);
+    PostMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+}
 
 // A file of the given size in a folder; large sizes are made sparse so they cost no disk.
 inline std::string MakeFile(const test_support::TempDir& dir, const std::string& name, long long size) {

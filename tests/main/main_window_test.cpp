@@ -2,107 +2,24 @@
 // characters, clicks on its buttons, the Delete key and the pop-up menu on the list, and the boxes answered.
 #include <gtest/gtest.h>
 
-#include "main_window_driver.h"
-#include "splitter/Main/Main.h"
+#include "main_window_fixture.h"
+#include "maker.h"
 #include "splitter/Messages.h"
-#include "winui/Text.h"
 
 #include <cstdlib>
-#include <memory>
 
 using main_test::Click;
-using main_test::DialogScript;
+using main_test::Commands;
+using main_test::Grouped;
+using main_test::Local;
+using main_test::MainWindowTest;
 using main_test::MakeFile;
 using main_test::Pump;
+using main_test::SeenBox;
 using main_test::Settle;
 using main_test::Type;
-using test_support::TempDir;
 
 namespace {
-
-// A number text written with the locale's decimal separator in place of each point.
-std::string Local(std::string text) {
-    for (char& c : text)
-        if (c == '.')
-            c = winui::DecimalSeparator();
-    return text;
-}
-
-struct Commands {
-    bool add, combo, bytes, kb, mg, clear, split;
-    bool operator==(const Commands&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Commands& c) {
-    return out << "add " << c.add << " combo " << c.combo << " units " << c.bytes << c.kb << c.mg << " clear "
-               << c.clear << " split " << c.split;
-}
-
-class MainWindowTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { winui::Application::Instance().Initialize(); }
-
-    void SetUp() override {
-        form = std::make_unique<TMainForm>();
-        form->SetPartirFrm([this] { ++splitDialogs; });
-        form->Show();
-        script = std::make_unique<DialogScript>(GetCurrentThreadId());
-        Settle();
-    }
-    void TearDown() override {
-        for (const std::string& text : script->BoxTexts())
-            EXPECT_NE(text.rfind("unexpected", 0), 0u) << text;
-        script->Stop();
-        form.reset();
-    }
-
-    Commands State() const {
-        return {form->AddBtn.Enabled(),       form->ComboBox1.Enabled(),    form->RadioButton1.Enabled(),
-                form->RadioButton2.Enabled(), form->RadioButton3.Enabled(), form->ClearListBtn.Enabled(),
-                form->SplitBtn.Enabled()};
-    }
-
-    // Picks a file through the open dialog with the picking button; answers boxes that follow with `answers`.
-    void Pick(const std::string& path, std::vector<int> answers = {}) {
-        script->Open(path);
-        for (int answer : answers)
-            script->Box(answer);
-        Click(form->FindFileBtn.hwnd());
-        ASSERT_TRUE(Pump([&] { return script->AllDone(); }));
-        Settle();
-    }
-    void TypeSize(const std::string& text) {
-        form->ComboBox1.SetText("");
-        Type(form->ComboBox1.EditHandle(), text);
-    }
-    void Add(std::vector<int> answers = {}) {
-        for (int answer : answers)
-            script->Box(answer);
-        Click(form->AddBtn.hwnd());
-        ASSERT_TRUE(Pump([&] { return script->AllDone(); }));
-        Settle();
-    }
-    void ChooseUnit(winui::RadioButton& unit) {
-        bool enabled = unit.Enabled();
-        unit.SetEnabled(true);
-        SendMessageA(unit.hwnd(), BM_CLICK, 0, 0);
-        unit.SetEnabled(enabled);
-        Settle();
-    }
-    std::string Panel(int i) const { return form->StatusBar1.PanelText(i); }
-    // Selects a preset as a user does from the list: the selection changes and the box tells its parent.
-    void ChoosePreset(int index) {
-        SendMessageA(form->ComboBox1.hwnd(), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-        SendMessageA(GetParent(form->ComboBox1.hwnd()), WM_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE),
-                     reinterpret_cast<LPARAM>(form->ComboBox1.hwnd()));
-        Settle();
-    }
-
-    TempDir dir;
-    std::unique_ptr<TMainForm> form;
-    std::unique_ptr<DialogScript> script;
-    int splitDialogs = 0;
-};
 
 // The run under a Spanish locale is worth something only if the comma really is the separator there.
 TEST(MainWindowLocale, SeparatorIsTheOneTheRunAsksFor) {
@@ -136,6 +53,113 @@ TEST_F(MainWindowTest, StartsWithItsLayoutTextsAndOnlyPickingEnabled) {
     }
     EXPECT_GT(form->Memo3.LineCount(), 20);
     EXPECT_GT(form->Memo4.LineCount(), 10);
+    // The help text names the group as the restorer's About box does, from the same place.
+    std::string help = form->Memo3.Text();
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; at <= help.size(); at = end + 2) {
+        end = help.find("\r\n", at);
+        if (end == std::string::npos)
+            end = help.size();
+        lines.push_back(help.substr(at, end - at));
+    }
+    ASSERT_GT(lines.size(), 3u);
+    EXPECT_EQ(lines[3], "Grupo Nube Norte");
+    EXPECT_EQ(lines[3], maker::kGroup);
+}
+
+TEST_F(MainWindowTest, TheTabStripHasTheFocusAtStart) {
+    EXPECT_EQ(GetFocus(), form->Paginas.hwnd());
+}
+
+TEST_F(MainWindowTest, InactiveTabsAreDrawnInTheTextColourLikeTheActiveOne) {
+    // The strip as it paints itself, into a picture of its own.
+    HWND tabs = form->Paginas.hwnd();
+    RECT client;
+    GetClientRect(tabs, &client);
+    HDC screen = GetDC(tabs);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP picture = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    HGDIOBJ old = SelectObject(memory, picture);
+    SendMessageA(tabs, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT | PRF_ERASEBKGND);
+    const COLORREF text = GetSysColor(COLOR_BTNTEXT);
+    ASSERT_NE(text, GetSysColor(COLOR_GRAYTEXT));
+    for (int tab : {0, 1, 2}) {
+        // Inside the tab's frame: only its caption is drawn there.
+        RECT rect = form->Paginas.TabRect(tab);
+        int textPixels = 0;
+        for (int y = rect.top + 3; y < rect.bottom - 1; ++y)
+            for (int x = rect.left + 2; x < rect.right - 2; ++x)
+                textPixels += GetPixel(memory, x, y) == text;
+        EXPECT_GT(textPixels, 10) << "tab " << tab << " has no caption in the text colour";
+    }
+    SelectObject(memory, old);
+    DeleteObject(picture);
+    DeleteDC(memory);
+    ReleaseDC(tabs, screen);
+}
+
+TEST_F(MainWindowTest, AMinimisedWindowComesBackFromTheTaskBarEntry) {
+    // The hidden application window carries the task-bar entry and owns the main window; the program's loop
+    // shows it, zero-sized, before the main window.
+    HWND app = winui::Application::Instance().Handle();
+    ASSERT_EQ(GetWindow(form->hwnd(), GW_OWNER), app);
+    ShowWindow(app, SW_SHOWNOACTIVATE);
+    for (int round = 0; round < 2; ++round) {
+        SetForegroundWindow(form->hwnd());
+        ASSERT_TRUE(Pump([&] { return GetActiveWindow() == form->hwnd(); }, 5000));
+        // The minimise button of the title bar.
+        PostMessageA(form->hwnd(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        ASSERT_TRUE(Pump([&] { return !IsWindowVisible(form->hwnd()) && IsIconic(app); }, 5000))
+            << "the window leaves the screen and the task-bar entry is minimised";
+        // A click on a minimised task-bar entry.
+        PostMessageA(app, WM_SYSCOMMAND, SC_RESTORE, 0);
+        ASSERT_TRUE(Pump(
+            [&] {
+                return IsWindowVisible(form->hwnd()) && !IsIconic(form->hwnd()) && GetActiveWindow() == form->hwnd();
+            },
+            5000))
+            << "round " << round << ": visible " << IsWindowVisible(form->hwnd()) << ", iconic "
+            << IsIconic(form->hwnd()) << ", active " << (GetActiveWindow() == form->hwnd());
+        EXPECT_FALSE(IsIconic(app));
+    }
+    // Minimised by the shell itself (show the desktop), the window comes back the same way.
+    ShowWindow(form->hwnd(), SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(form->hwnd()));
+    PostMessageA(app, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_TRUE(Pump([&] { return !IsIconic(form->hwnd()) && GetActiveWindow() == form->hwnd(); }, 5000));
+}
+
+// Every message of the table, written out here: a lost accent or blank shows.
+TEST(MessageTable, EveryTextIsExact) {
+    const char* const expected[] = {
+        "Seleccione el directorio de destino de los trozos de: %s",
+        "El archivo esta marcado como \"Solo lectura\", ¿ desea seguir de todos modos ?",
+        "Restaurador de ",
+        ".exe",
+        "Archivos a partir: \"%d\"",
+        "Se harán un total de \"%d\" partes",
+        "El programa no puede acceder al archivo",
+        "Inserte un número correcto para especificar el tamaño de los trozos",
+        "No ha elegido ninguna ruta donde colocar las partes, ¿ desea usar la ruta donde esta el archivo original ?",
+        "El tamaño de las partes debe ser de al menos 1 byte",
+        "El tamaño de las partes no puede pasar de 4.294.967.295 bytes (4 GB menos 1 byte)",
+        "Con ese tamaño de las partes el archivo daría más de 2.147.483.647 partes: elija un tamaño mayor",
+        "\"%s\" no es un archivo: sólo se pueden partir archivos",
+        "No se han añadido a la lista estos archivos:\n\n%s",
+        "Para añadir varios archivos a la vez, indique antes el tamaño de las partes. Sólo se ha tomado el "
+        "primero; estos no se han tomado:\n\n%s",
+        "no es un archivo",
+        "el programa no puede acceder al archivo",
+        "daría más de 2.147.483.647 partes",
+    };
+    int number = 1;
+    for (const char* text : expected) {
+        EXPECT_STREQ(MessageText(static_cast<Message>(number)), text) << number;
+        ++number;
+    }
+    EXPECT_STREQ(MessageText(static_cast<Message>(number)), "") << "a number past the table";
+    EXPECT_STREQ(MessageText(static_cast<Message>(0)), "");
+    EXPECT_EQ(MessageWith(Message::TotalParts, 3221225472LL), "Se harán un total de \"3221225472\" partes");
 }
 
 TEST_F(MainWindowTest, EnablingFollowsEveryEventOfTheBatchList) {
@@ -146,9 +170,11 @@ TEST_F(MainWindowTest, EnablingFollowsEveryEventOfTheBatchList) {
     Click(form->FindFileBtn.hwnd());
     ASSERT_TRUE(Pump([&] { return script->AllDone(); }));
     EXPECT_EQ((Commands{false, false, false, false, false, false, false}), State()) << "picking cancelled";
+    ASSERT_EQ(script->OpenFilters().size(), 1u);
+    EXPECT_EQ(script->OpenFilters()[0], "Todos los Archivos (*.*)") << "the file-open dialog's one filter";
 
     Pick(dir / "missing.bin", {IDOK});
-    EXPECT_EQ(script->BoxTexts().back(), MessageText(Message::CannotAccessFile));
+    EXPECT_EQ(LastBox(), (SeenBox{"El programa no puede acceder al archivo", MB_OK | MB_ICONEXCLAMATION}));
     EXPECT_EQ((Commands{false, false, false, false, false, false, false}), State()) << "file cannot be opened";
 
     Pick(big);
@@ -163,7 +189,8 @@ TEST_F(MainWindowTest, EnablingFollowsEveryEventOfTheBatchList) {
     EXPECT_EQ((Commands{true, true, true, true, false, true, true}), State()) << "small file: no Mg";
     TypeSize("");
     Add({IDOK});
-    EXPECT_EQ(script->BoxTexts().back(), MessageText(Message::NotANumber));
+    EXPECT_EQ(LastBox(), (SeenBox{"Inserte un número correcto para especificar el tamaño de los trozos",
+                                  MB_OK | MB_ICONINFORMATION}));
     EXPECT_EQ((Commands{true, true, true, true, false, true, true}), State()) << "Add refused";
     TypeSize("1000");
     Add();
@@ -281,15 +308,20 @@ TEST_F(MainWindowTest, SizeLabelChangesToASmallerUnitOnlyWhenTheFileIsSmall) {
 }
 
 TEST_F(MainWindowTest, PresetsLargerThanTheFileAreDropped) {
+    std::vector<std::string> items;
+    for (int i = 0; i < form->ComboBox1.ItemCount(); ++i) {
+        char item[64] = {};
+        SendMessageA(form->ComboBox1.hwnd(), CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item));
+        items.push_back(item);
+    }
+    EXPECT_EQ(items, (std::vector<std::string>{"1,44 Mg (Floppy Disk)", "650 Mg (Cd-Rom)", "4 Gb (Usb FAT32)"}));
     struct Case {
         long long size;
         int preset;
         bool kept;
     } cases[] = {
-        {1509949, 0, false},
-        {1509950, 0, true},
-        {681574399, 1, false},
-        {681574400, 1, true},
+        {1509949, 0, false},  {1509950, 0, true},     {681574399, 1, false},
+        {681574400, 1, true}, {4294967294, 2, false}, {4294967295, 2, true},
     };
     for (const Case& c : cases) {
         std::string file = MakeFile(dir, std::to_string(c.size) + ".p.bin", c.size);
@@ -337,46 +369,91 @@ TEST_F(MainWindowTest, KeyFilterLetsDigitsCommaAndBackspaceThroughInBothBoxes) {
 }
 
 TEST_F(MainWindowTest, TypedSizesThatAreNoNumberOrOutOfRangeAreRefused) {
+    const std::string notANumber = "Inserte un número correcto para especificar el tamaño de los trozos";
+    const std::string tooSmall = "El tamaño de las partes debe ser de al menos 1 byte";
+    const std::string tooLarge = "El tamaño de las partes no puede pasar de 4.294.967.295 bytes (4 GB menos 1 byte)";
     std::string file = MakeFile(dir, "data.bin", 5000);
     struct Case {
         std::string text;
-        Message message;
+        std::string message;
     } cases[] = {
-        {"", Message::NotANumber},
-        {Local("1.2.3"), Message::NotANumber},
-        {"0", Message::PartSizeTooSmall},
-        {Local("0.4"), Message::PartSizeTooSmall},
-        {"2147483648", Message::PartSizeTooLarge},
-        {"5000000000", Message::PartSizeTooLarge},
+        {"", notANumber},         {Local("1.2.3"), notANumber},      {"0", tooSmall}, {Local("0.4"), tooSmall},
+        {"4294967296", tooLarge}, {Local("4294967295.5"), tooLarge}, // rounds to the even 4 GiB
+        {"5000000000", tooLarge},
     };
     Pick(file);
     Commands before = State();
     for (const Case& c : cases) {
         form->ComboBox1.SetText(c.text);
         Add({IDOK});
-        EXPECT_EQ(script->BoxTexts().back(), MessageText(c.message)) << c.text;
+        EXPECT_EQ(LastBox(), (SeenBox{c.message, MB_OK | MB_ICONINFORMATION})) << c.text;
         EXPECT_EQ(form->ArchivosList.RowCount(), 0) << c.text;
         EXPECT_EQ(form->ComboBox1.Text(), c.text) << "the box keeps its text";
         EXPECT_EQ(State(), before);
         EXPECT_EQ(form->FileEdt.Text(), file);
     }
-    // 2 GiB - 1 is the largest size taken.
-    form->ComboBox1.SetText("2147483647");
+    // 4 GiB - 1, the largest file FAT32 holds, is the largest size taken.
+    form->ComboBox1.SetText("4294967295");
     Add();
-    EXPECT_EQ(form->ArchivosList.RowCount(), 1);
+    ASSERT_EQ(form->ArchivosList.RowCount(), 1);
+    EXPECT_EQ(form->ArchivosList.SubItem(0, 0), "4294967295");
+    EXPECT_EQ(form->ArchivosList.SubItem(0, 2), "1");
 }
 
-TEST_F(MainWindowTest, FilesOf2GiBOrMoreAreRefusedWhenPicked) {
-    std::string small = MakeFile(dir, "small.bin", 100);
-    std::string huge = MakeFile(dir, "huge.bin", 2147483648LL);
-    Pick(small);
-    Pick(huge, {IDOK});
-    EXPECT_EQ(script->BoxTexts().back(), MessageText(Message::FileTooLarge));
-    EXPECT_EQ(form->FileEdt.Text(), small) << "nothing changes";
-    EXPECT_EQ(form->OriginalSize(), 100);
-    std::string largest = MakeFile(dir, "largest.bin", 2147483647LL);
-    Pick(largest);
-    EXPECT_EQ(form->FileEdt.Text(), largest);
+TEST_F(MainWindowTest, FilesOfAnySizeAreListedAndCountedInWholeBytes) {
+    // Sparse files: their size costs no disk.
+    const long long threeGiB = 3221225472LL;
+    std::string big = MakeFile(dir, "video.mkv", threeGiB);
+    std::string huge = MakeFile(dir, "disco.img", 20000000000LL);
+
+    Pick(huge);
+    EXPECT_EQ(form->FileEdt.Text(), huge) << "a file of 20 GB is picked like any other";
+    EXPECT_EQ(form->OriginalSize(), 20000000000LL);
+    EXPECT_EQ(form->OriginalFileSizeLbl.Text(), Grouped("20,000,000,000.00") + " bytes");
+    ChooseUnit(form->RadioButton3);
+    EXPECT_EQ(form->OriginalFileSizeLbl.Text(), Grouped("19,073.49") + " Mg");
+    ChoosePreset(2);
+    EXPECT_EQ(form->ComboBox1.ItemIndex(), 2) << "the FAT32 preset stays for a file larger than it";
+    Add();
+    ASSERT_EQ(form->ArchivosList.RowCount(), 1);
+    EXPECT_EQ(form->ArchivosList.SubItem(0, 0), "4294967295");
+    EXPECT_EQ(form->ArchivosList.SubItem(0, 1), "20000000000");
+    EXPECT_EQ(form->ArchivosList.SubItem(0, 2), "5");
+
+    // Parts of 2 bytes: 1,610,612,736 parts each, more than 2^31 in all, which the status bar counts exactly.
+    for (int i = 0; i < 2; ++i) {
+        Pick(big);
+        ChooseUnit(form->RadioButton1);
+        TypeSize("2");
+        Add();
+    }
+    ASSERT_EQ(form->ArchivosList.RowCount(), 3);
+    EXPECT_EQ(form->ArchivosList.SubItem(1, 1), "3221225472");
+    EXPECT_EQ(form->ArchivosList.SubItem(2, 2), "1610612736");
+    EXPECT_EQ(Panel(1), "Se harán un total de \"3221225477\" partes");
+}
+
+TEST_F(MainWindowTest, AFileThatWouldNeedMoreThan2147483647PartsIsRefusedAtAdd) {
+    // 2^31 bytes in parts of 1 byte: one part more than a restorer counts. The same in parts of 2 bytes fits.
+    std::string file = MakeFile(dir, "grande.bin", 2147483648LL);
+    Pick(file);
+    EXPECT_EQ(form->FileEdt.Text(), file) << "picked";
+    TypeSize("1");
+    Commands before = State();
+    Add({IDOK});
+    EXPECT_EQ(LastBox(), (SeenBox{"Con ese tamaño de las partes el archivo daría más de 2.147.483.647 partes: "
+                                  "elija un tamaño mayor",
+                                  MB_OK | MB_ICONINFORMATION}));
+    EXPECT_EQ(form->ArchivosList.RowCount(), 0);
+    EXPECT_EQ(State(), before) << "nothing changes";
+    EXPECT_EQ(form->ComboBox1.Text(), "1");
+    EXPECT_EQ(form->FileEdt.Text(), file);
+    EXPECT_EQ(Panel(0), "Archivos a partir \"0\".");
+
+    TypeSize("2");
+    Add();
+    ASSERT_EQ(form->ArchivosList.RowCount(), 1);
+    EXPECT_EQ(form->ArchivosList.SubItem(0, 2), "1073741824");
 }
 
 TEST_F(MainWindowTest, ReadOnlyQuestionClearsTheFlagOnYesAndPickingGoesOnEitherWay) {
@@ -393,12 +470,14 @@ TEST_F(MainWindowTest, ReadOnlyQuestionClearsTheFlagOnYesAndPickingGoesOnEitherW
 
     Pick(yes, {IDYES});
     ASSERT_EQ(script->BoxTexts().size(), 1u);
-    EXPECT_EQ(script->BoxTexts().back(), MessageText(Message::ReadOnlyQuestion));
+    EXPECT_EQ(LastBox(), (SeenBox{"El archivo esta marcado como \"Solo lectura\", ¿ desea seguir de todos modos ?",
+                                  MB_YESNO | MB_ICONQUESTION}));
     EXPECT_EQ(GetFileAttributesA(yes.c_str()) & FILE_ATTRIBUTE_READONLY, 0u) << "Yes clears the mark";
     EXPECT_EQ(form->FileEdt.Text(), yes);
 
     Pick(no, {IDNO});
     EXPECT_EQ(script->BoxTexts().size(), 2u);
+    EXPECT_EQ(LastBox().flags, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
     EXPECT_NE(GetFileAttributesA(no.c_str()) & FILE_ATTRIBUTE_READONLY, 0u) << "No leaves it";
     EXPECT_EQ(form->FileEdt.Text(), no);
     EXPECT_TRUE(form->AddBtn.Enabled());

@@ -4,9 +4,9 @@
 
 #include "splitter/Messages.h"
 #include "splitter/Thread/PartTable.h"
-#include "winui/Text.h"
 
 #include <cstdint>
+#include <cstdlib>
 
 // The Add command: the picked file and the part size become a new entry at the end of the list.
 void TMainForm::AddBtnClick() {
@@ -15,19 +15,12 @@ void TMainForm::AddBtnClick() {
         return;
     if (!FileEdtNamesFile())
         return;
-    // The part count comes from the size as its text carries it to the worker, so both agree.
-    CarriedPartSize carried = CarryPartSize(partSize);
-    int64_t partCount = PartCount(static_cast<int64_t>(FOriginalSize), carried.wholeBytes);
-
-    int row = ArchivosList.AddRow(FileEdt.Text());
-    if (row < 0)
+    if (NeedsTooManyParts(FOriginalSize, partSize)) {
+        ShowMessageNo(Message::TooManyParts, MB_OK | MB_ICONINFORMATION);
         return;
-    ArchivosList.SetSubItem(row, 0, carried.text);
-    ArchivosList.SetSubItem(row, 1, winui::FormatGeneral(FOriginalSize));
-    ArchivosList.SetSubItem(row, 2, std::to_string(partCount));
-    ArchivosList.SetImageIndex(row, 0);
-    ArchivosList.SetStateIndex(row, 0);
-    PutValues();
+    }
+    if (!AddEntry(FileEdt.Text(), FOriginalSize, partSize))
+        return;
 
     FileEdt.SetText("");
     ComboBox1.SetItemIndex(-1);
@@ -38,12 +31,34 @@ void TMainForm::AddBtnClick() {
         command->SetEnabled(false);
 }
 
+bool TMainForm::NeedsTooManyParts(int64_t total, double partSize) {
+    return PartCount(total, CarryPartSize(partSize).wholeBytes) > kMaxPartCount;
+}
+
+bool TMainForm::AddEntry(const std::string& path, int64_t total, double partSize) {
+    // The part count comes from the size as its text carries it to the worker, so both agree.
+    CarriedPartSize carried = CarryPartSize(partSize);
+    int64_t partCount = PartCount(total, carried.wholeBytes);
+    int row = ArchivosList.AddRow(path);
+    if (row < 0)
+        return false;
+    ArchivosList.SetSubItem(row, 0, carried.text);
+    // Whole bytes as plain digits, exact for any size a file can have.
+    ArchivosList.SetSubItem(row, 1, std::to_string(total));
+    ArchivosList.SetSubItem(row, 2, std::to_string(partCount));
+    ArchivosList.SetImageIndex(row, 0);
+    ArchivosList.SetStateIndex(row, 0);
+    PutValues();
+    return true;
+}
+
 // Both status texts from the list: the number of entries and the parts they will give.
 void TMainForm::PutValues() {
-    long long parts = 0;
+    // Each entry counts up to 2^31 - 1 parts; their sum needs 64 bits.
+    int64_t parts = 0;
     int rows = ArchivosList.RowCount();
     for (int row = 0; row < rows; ++row)
-        parts += std::atoll(ArchivosList.SubItem(row, 2).c_str());
+        parts += std::strtoll(ArchivosList.SubItem(row, 2).c_str(), nullptr, 10);
     StatusBar1.SetPanelText(0, MessageWith(Message::FilesToSplit, rows));
     StatusBar1.SetPanelText(1, MessageWith(Message::TotalParts, parts));
 }

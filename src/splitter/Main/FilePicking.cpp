@@ -1,9 +1,8 @@
 // Picking the file to split: the file-open dialog, the read-only question and the file's size.
 #include "splitter/Main/Main.h"
 
-#include "splitter/Messages.h"
 #include "common/FileHandle.h"
-#include "splitter/Thread/PartTable.h"
+#include "splitter/Messages.h"
 
 bool TMainForm::FileEdtNamesFile() const {
     std::string path = FileEdt.Text();
@@ -25,25 +24,43 @@ void TMainForm::FileEdtChange() {
 void TMainForm::FindFileBtnClick() {
     if (!OpenDialog1.Execute(hwnd_))
         return;
-    std::string path = OpenDialog1.FileName;
+    PickFile(OpenDialog1.FileName);
+}
+
+FileHandle TMainForm::OpenToPick(const std::string& path, int64_t& size) {
     // No other opener while the size is read, so the size shown is the size of a file nobody is writing.
     FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    LARGE_INTEGER size{};
-    if (!file.IsOpen() || !GetFileSizeEx(file.Get(), &size)) {
+    LARGE_INTEGER read{};
+    if (!file.IsOpen() || !GetFileSizeEx(file.Get(), &read))
+        return FileHandle();
+    size = read.QuadPart;
+    return file;
+}
+
+void TMainForm::AskReadOnly(const std::string& path, bool nameIt) {
+    if (ReadFileAttributes(path.c_str()) != FILE_ATTRIBUTE_READONLY)
+        return;
+    // Among several dropped files the question says which one it is about.
+    std::string question = MessageText(Message::ReadOnlyQuestion);
+    if (nameIt)
+        question += "\n\n" + path;
+    if (ShowMessageText(question, MB_YESNO | MB_ICONQUESTION) == IDYES)
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+void TMainForm::PickFile(const std::string& path) {
+    int64_t size = 0;
+    FileHandle file = OpenToPick(path, size);
+    if (!file.IsOpen()) {
         ShowMessageNo(Message::CannotAccessFile, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    // The worker counts bytes in 32 bits: larger files are refused before anything changes.
-    if (size.QuadPart > kMaxWholePartSize) {
-        ShowMessageNo(Message::FileTooLarge, MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    if (ReadFileAttributes(path.c_str()) == FILE_ATTRIBUTE_READONLY &&
-        ShowMessageNo(Message::ReadOnlyQuestion, MB_YESNO | MB_ICONQUESTION) == IDYES)
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    AskReadOnly(path, false);
 
     FileEdt.SetText(path);
-    FOriginalSize = static_cast<double>(size.QuadPart);
+    // A file dropped or named on the command line is proposed by the next file-open dialog, as a chosen one is.
+    OpenDialog1.FileName = path;
+    FOriginalSize = size;
     OriginalFileSizeLbl.SetCaption(Convert());
     RadioButton1.SetEnabled(FOriginalSize > 0);
     RadioButton2.SetEnabled(FOriginalSize >= 1024);

@@ -39,6 +39,7 @@ TMainForm::TMainForm() {
     }
     CreateControls();
     WireEvents();
+    OpenDialog1.Filter = "Todos los Archivos (*.*)|*.*";
     CenterOnScreen();
 }
 
@@ -113,7 +114,7 @@ void TMainForm::CreateControls() {
 
     at(C::GroupBox1, GroupBox1, text(C::GroupBox1));
     at(C::ComboBox1, ComboBox1);
-    ComboBox1.SetItems({"1,44 Mg (Floppy Disk)", "650 Mg (Cd-Rom)"});
+    ComboBox1.SetItems({"1,44 Mg (Floppy Disk)", "650 Mg (Cd-Rom)", "4 Gb (Usb FAT32)"});
     at(C::RadioButton1, RadioButton1, text(C::RadioButton1));
     at(C::RadioButton2, RadioButton2, text(C::RadioButton2));
     at(C::RadioButton3, RadioButton3, text(C::RadioButton3));
@@ -189,6 +190,7 @@ void TMainForm::CreateControls() {
 
 void TMainForm::WireEvents() {
     OnShow = [this] { FormShow(); };
+    AcceptDroppedFiles([this](const std::vector<std::string>& files) { FormDropFiles(files); });
     Paginas.OnTabChanged = [this] { PaginasTabChanged(); };
     for (winui::Container* area : std::initializer_list<winui::Container*>{&Paginas, &Panel4, &Panel5, &Panel6})
         area->OnMouseMove = [this](int, int) { Panel4MouseMove(); };
@@ -231,6 +233,10 @@ void TMainForm::FormShow() {
     std::string folder(path, length);
     size_t slash = folder.find_last_of("\\/");
     OpenDialog1.InitialDir = slash == std::string::npos ? std::string() : folder.substr(0, slash);
+    // The tab strip takes the keyboard first, as the page's Tab order begins there.
+    SetFocus(Paginas.hwnd());
+    if (!FStartFiles.empty())
+        PostMessageA(hwnd_, kTakeStartFiles, 0, 0);
 }
 
 // The active tab changed: show its page alone.
@@ -288,6 +294,10 @@ bool TMainForm::PreTranslateMessage(MSG& msg) {
 }
 
 LRESULT TMainForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == kTakeStartFiles) {
+        TakeStartFiles();
+        return 0;
+    }
     if (msg == WM_MOUSEMOVE)
         Panel4MouseMove();
     return Form::HandleMessage(msg, wParam, lParam);

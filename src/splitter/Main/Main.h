@@ -1,6 +1,7 @@
 // The main window: the user picks a file, states the part size, fills the batch list and starts the split.
 #pragma once
 
+#include "common/FileHandle.h"
 #include "splitter/Main/MainLayout.h"
 #include "winui/Bevel.h"
 #include "winui/FlatButton.h"
@@ -20,8 +21,10 @@
 #include "winui/StatusBar.h"
 #include "winui/TabControl.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class TMainForm : public winui::Form {
 public:
@@ -83,13 +86,19 @@ public:
     void Panel4MouseMove();
     void CloseBtnClick();
 
+    // Files dropped on the window, or named on the command line: one is taken as if picked; several are each
+    // added with the part size entered, or, with none entered, the first is picked and the others are named.
+    void FormDropFiles(const std::vector<std::string>& Files);
+    // Takes the files of the command line once the window is shown and its loop runs.
+    void TakeFilesWhenShown(std::vector<std::string> files);
+
     // How file picking reads a file's attributes. Tests replace it: wine reports every file as archived, so a
     // file marked read-only alone exists only on Windows.
     std::function<DWORD(const char* path)> ReadFileAttributes = [](const char* path) {
         return GetFileAttributesA(path);
     };
 
-    double OriginalSize() const { return FOriginalSize; }
+    int64_t OriginalSize() const { return FOriginalSize; }
     int SizeUnit() const { return FSizeUnit; }
 
     // Enter in the file box or the size box reaches the key filter instead of the dialog keys.
@@ -102,12 +111,30 @@ private:
     void CreateControls();
     void WireEvents();
     HWND ParentOf(MainControl control);
-    // Reads the part size in bytes; false (after telling the user) when it cannot be used.
-    bool ReadPartSize(double& bytes);
+    // Reads the part size in bytes; false when it cannot be used, after telling the user when `tell`.
+    bool ReadPartSize(double& bytes, bool tell = true);
     bool FileEdtNamesFile() const;
     void SetLinkPlain(winui::Label& link);
+    // File picking from the path on: opens the file, asks about a lone read-only mark and shows its size.
+    void PickFile(const std::string& path);
+    // Opens a file for picking, with no other opener while it is open, and reads its size; not open on failure.
+    static FileHandle OpenToPick(const std::string& path, int64_t& size);
+    // A file marked read-only and nothing else: asks whether to go on, naming the file when nameIt, and clears
+    // the mark on Yes.
+    void AskReadOnly(const std::string& path, bool nameIt);
+    // True when total bytes in parts of partSize make more parts than a restorer counts.
+    static bool NeedsTooManyParts(int64_t total, double partSize);
+    // Appends an entry and refreshes the status bar; false when the list took no row.
+    bool AddEntry(const std::string& path, int64_t total, double partSize);
+    // Several dropped files: each that can be opened is added with partSize; the others are named in one box.
+    void AddDroppedFiles(const std::vector<std::string>& files, double partSize);
+    void TakeStartFiles();
+    // Posted to the window once it is shown, so the command line's files are taken from its own loop.
+    static constexpr UINT kTakeStartFiles = WM_APP + 1;
 
-    double FOriginalSize = 0;
+    // Size in bytes of the file last picked; 64-bit, as files of any size can be picked.
+    int64_t FOriginalSize = 0;
     int FSizeUnit = 0;
     std::function<void()> FShowPartirFrm;
+    std::vector<std::string> FStartFiles;
 };

@@ -17,8 +17,8 @@ void Section(std::vector<std::string>& lines, const char* heading) {
 } // namespace
 
 std::vector<std::string> HelpText() {
-    std::vector<std::string> lines{"", maker::kProduct, std::string(maker::kLabel) + ", 1999 - 2003",
-                                   std::string("Grupo ") + maker::kLabel};
+    // The group is named as the restorer's About box names it.
+    std::vector<std::string> lines{"", maker::kProduct, std::string(maker::kLabel) + ", 1999 - 2003", maker::kGroup};
     Section(lines, "¿ Qué hace este programa ?");
     lines.insert(lines.end(), {
                                   "Parte archivos grandes en trozos más pequeños, del tamaño que usted",
@@ -40,7 +40,8 @@ std::vector<std::string> HelpText() {
     Section(lines, "Modo de empleo");
     lines.insert(lines.end(), {
                                   "Para partir:",
-                                  "1. Elija el archivo con el botón de la carpeta.",
+                                  "1. Elija el archivo con el botón de la carpeta, arrástrelo a la ventana",
+                                  "o envíelo a " + std::string(maker::kProduct) + " con \"Enviar a\" del explorador.",
                                   "2. Indique el tamaño de las partes (bytes, Kb, Mg o un valor fijo).",
                                   "3. Pulse \"Añadir\" para llevar el archivo a la lista.",
                                   "4. Pulse \"Partir\" y elija la carpeta donde irán las partes.",

@@ -9,9 +9,10 @@ namespace {
 
 constexpr double kKb = 1024.0;
 constexpr double kMg = 1048576.0;
-// The presets of ComboBox1, in bytes, by item index.
-constexpr double kFloppyPreset = 1.44 * kMg;
-constexpr double kCdPreset = 650 * kMg;
+// The presets of ComboBox1 in bytes, by item index: a floppy disk, a CD, and the largest file FAT32 holds.
+constexpr double kPresets[] = {1.44 * kMg, 650 * kMg, 4294967295.0};
+constexpr int kPresetCount = static_cast<int>(sizeof kPresets / sizeof kPresets[0]);
+static_assert(kPresets[2] == static_cast<double>(kMaxWholePartSize), "the FAT32 preset is the largest part");
 
 } // namespace
 
@@ -41,7 +42,7 @@ std::string TMainForm::Convert() {
 // A preset was chosen from the list: a preset larger than the picked file is dropped.
 void TMainForm::ComboBox1Click() {
     int index = ComboBox1.ItemIndex();
-    if ((index == 0 && kFloppyPreset > FOriginalSize) || (index == 1 && FOriginalSize < kCdPreset))
+    if (index >= 0 && index < kPresetCount && kPresets[index] > static_cast<double>(FOriginalSize))
         ComboBox1.SetItemIndex(-1);
 }
 
@@ -60,30 +61,26 @@ void TMainForm::FileEdtKeyPress(char& Key) {
     Key = 0;
 }
 
-bool TMainForm::ReadPartSize(double& bytes) {
-    switch (ComboBox1.ItemIndex()) {
-        case 0:
-            bytes = kFloppyPreset;
-            break;
-        case 1:
-            bytes = kCdPreset;
-            break;
-        default: {
-            double typed = 0;
-            if (!winui::TextToFloat(ComboBox1.Text(), typed)) {
+bool TMainForm::ReadPartSize(double& bytes, bool tell) {
+    int preset = ComboBox1.ItemIndex();
+    if (preset >= 0 && preset < kPresetCount) {
+        bytes = kPresets[preset];
+    } else {
+        double typed = 0;
+        if (!winui::TextToFloat(ComboBox1.Text(), typed)) {
+            if (tell)
                 ShowMessageNo(Message::NotANumber, MB_OK | MB_ICONINFORMATION);
-                return false;
-            }
-            bytes = typed * (FSizeUnit == 1 ? kKb : FSizeUnit == 2 ? kMg : 1.0);
-            break;
+            return false;
         }
+        bytes = typed * (FSizeUnit == 1 ? kKb : FSizeUnit == 2 ? kMg : 1.0);
     }
-    // The worker cuts whole bytes and counts them in 32 bits: the size as the list's text carries it, rounded,
-    // must lie in 1 .. 2 GiB - 1.
+    // Parts are cut in whole bytes, the largest a FAT32 disk holds: the size as the list's text carries it,
+    // rounded, must lie in 1 .. 4 GiB - 1.
     CarriedPartSize carried = CarryPartSize(bytes);
     if (carried.wholeBytes == 0) {
         bool tooSmall = !(winui::RoundHalfEven(carried.value) >= 1);
-        ShowMessageNo(tooSmall ? Message::PartSizeTooSmall : Message::PartSizeTooLarge, MB_OK | MB_ICONINFORMATION);
+        if (tell)
+            ShowMessageNo(tooSmall ? Message::PartSizeTooSmall : Message::PartSizeTooLarge, MB_OK | MB_ICONINFORMATION);
         return false;
     }
     return true;

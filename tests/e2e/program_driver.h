@@ -1,0 +1,329 @@
+// Drives Fragmo XL started as its own process, as a user does: real pointer and keyboard input, its windows and
+// boxes found and read from outside, and the program ended on every way out of a test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "../restorer/restorer_driver.h"
+#include "../winui/mouse_input.h"
+#include "splitter/Main/MainLayout.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace e2e_test {
+
+using restorer_test::Box;
+using restorer_test::Bytes;
+using restorer_test::FindProcessWindow;
+using restorer_test::kRestaurar;
+using restorer_test::Pattern;
+using restorer_test::ReadAll;
+using restorer_test::ReadBox;
+using restorer_test::RestorerProcess;
+using restorer_test::WaitFor;
+using restorer_test::WindowText;
+using restorer_test::WriteAll;
+// The shell's headers have a Folder of their own.
+using TestFolder = restorer_test::Folder;
+
+inline constexpr int kFileNameCombo = 0x47C; // the open dialog's file name box, explorer style
+inline constexpr int kFileNameEdit = 0x480;  // the same box, old style
+inline constexpr int kStep = 20000;          // the longest any single step may take, in ms
+
+// A program started as a user starts it, ended on every way out: by the guard, or with the test process
+// through a job that kills what it holds when its last handle closes.
+class ProgramProcess {
+public:
+    ProgramProcess(const std::string& exe, const std::string& folder, const std::vector<std::string>& arguments = {}) {
+        job_ = CreateJobObjectA(nullptr, nullptr);
+        if (job_) {
+            JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+            limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+            SetInformationJobObject(job_, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+        }
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        std::string commandLine = "\"" + exe + "\"";
+        for (const std::string& argument : arguments)
+            commandLine += " \"" + argument + "\"";
+        started_ = CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                                  folder.c_str(), &startup, &info_) != FALSE;
+        if (started_) {
+            if (job_)
+                AssignProcessToJobObject(job_, info_.hProcess);
+            ResumeThread(info_.hThread);
+        }
+    }
+    ~ProgramProcess() {
+        if (started_) {
+            if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) {
+                TerminateProcess(info_.hProcess, 1);
+                WaitForSingleObject(info_.hProcess, 5000);
+            }
+            CloseHandle(info_.hThread);
+            CloseHandle(info_.hProcess);
+        }
+        if (job_)
+            CloseHandle(job_);
+    }
+    ProgramProcess(const ProgramProcess&) = delete;
+    ProgramProcess& operator=(const ProgramProcess&) = delete;
+
+    bool Started() const { return started_; }
+    DWORD Id() const { return info_.dwProcessId; }
+    HANDLE Handle() const { return info_.hProcess; }
+
+    bool WaitForExit(DWORD& code, int timeoutMs) const {
+        if (WaitForSingleObject(info_.hProcess, static_cast<DWORD>(timeoutMs)) != WAIT_OBJECT_0)
+            return false;
+        return GetExitCodeProcess(info_.hProcess, &code) != FALSE;
+    }
+
+private:
+    HANDLE job_ = nullptr;
+    PROCESS_INFORMATION info_{};
+    bool started_ = false;
+};
+
+// Memory inside the program's process, for the messages whose argument points at data there.
+class RemoteMemory {
+public:
+    RemoteMemory(HANDLE process, size_t size)
+        : process_(process),
+          at_(static_cast<char*>(VirtualAllocEx(process, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE))) {}
+    ~RemoteMemory() {
+        if (at_)
+            VirtualFreeEx(process_, at_, 0, MEM_RELEASE);
+    }
+    RemoteMemory(const RemoteMemory&) = delete;
+    RemoteMemory& operator=(const RemoteMemory&) = delete;
+
+    char* At(size_t offset = 0) const { return at_ + offset; }
+    bool Write(const void* data, size_t size, size_t offset = 0) const {
+        return at_ && WriteProcessMemory(process_, at_ + offset, data, size, nullptr);
+    }
+    bool Read(void* data, size_t size, size_t offset = 0) const {
+        return at_ && ReadProcessMemory(process_, at_ + offset, data, size, nullptr);
+    }
+
+private:
+    HANDLE process_;
+    char* at_;
+};
+
+// A message to a window of the program that gives up rather than hang the test when the program hangs.
+inline LRESULT Send(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(window, msg, wParam, lParam, SMTO_NORMAL, kStep, &result))
+        ADD_FAILURE() << "the program did not answer message " << msg;
+    return static_cast<LRESULT>(result);
+}
+
+// The text of a control of the program, asked of the control itself (edit boxes keep it in their own store).
+inline std::string ControlText(HWND control) {
+    char text[1024] = {};
+    Send(control, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+// Real keys, as the keyboard gives them to the window that has the focus.
+inline void SendKey(WORD key, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    SendInput(1, &input, sizeof input);
+}
+
+inline void PressKey(WORD key) {
+    SendKey(key, false);
+    SendKey(key, true);
+}
+
+// Characters typed one by one, whatever the keyboard layout (the text is in the Windows ANSI code page).
+inline void TypeCharacters(const std::string& ansi) {
+    std::wstring wide(ansi.size(), L'\0');
+    wide.resize(static_cast<size_t>(MultiByteToWideChar(1252, 0, ansi.data(), static_cast<int>(ansi.size()),
+                                                        wide.data(), static_cast<int>(wide.size()))));
+    for (wchar_t c : wide) {
+        INPUT input[2] = {};
+        for (INPUT& key : input) {
+            key.type = INPUT_KEYBOARD;
+            key.ki.wScan = static_cast<WORD>(c);
+            key.ki.dwFlags = KEYEVENTF_UNICODE;
+        }
+        input[1].ki.dwFlags |= KEYEVENTF_KEYUP;
+        SendInput(2, input, sizeof input[0]);
+    }
+}
+
+// The window that has the keyboard focus in the thread that owns window.
+inline HWND FocusOf(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info))
+        return nullptr;
+    return info.hwndFocus;
+}
+
+inline bool HasFocus(HWND control) {
+    HWND focus = FocusOf(control);
+    return focus && (focus == control || IsChild(control, focus));
+}
+
+// A real click in the middle of a control: its window in front and the control under the pointer first.
+inline bool ClickOn(HWND control) {
+    HWND root = GetAncestor(control, GA_ROOT);
+    RECT client;
+    GetClientRect(control, &client);
+    POINT centre{client.right / 2, client.bottom / 2};
+    ClientToScreen(control, &centre);
+    bool ready = WaitFor(
+        [&] {
+            if (GetForegroundWindow() != root)
+                SetForegroundWindow(root);
+            HWND hit = WindowFromPoint(centre);
+            return GetForegroundWindow() == root && (hit == control || IsChild(control, hit));
+        },
+        kStep);
+    if (!ready)
+        return false;
+    test_input::ClickCentre(control);
+    return true;
+}
+
+enum class DialogKind { OpenDialog, FolderBrowser, MessageBox };
+
+struct Dialog {
+    HWND window = nullptr;
+    DialogKind kind = DialogKind::MessageBox;
+};
+
+// The dialog the program shows, if any, and what it is.
+inline Dialog ShownDialog(DWORD process) {
+    Dialog dialog;
+    dialog.window = FindProcessWindow(process, "#32770");
+    if (!dialog.window)
+        return dialog;
+    if (GetDlgItem(dialog.window, kFileNameCombo) || GetDlgItem(dialog.window, kFileNameEdit))
+        dialog.kind = DialogKind::OpenDialog;
+    else if (FindWindowExA(dialog.window, nullptr, "SysTreeView32", nullptr))
+        dialog.kind = DialogKind::FolderBrowser;
+    return dialog;
+}
+
+// Every text the dialog shows in its labels, one after the other.
+inline std::string LabelTexts(HWND dialog) {
+    std::string texts;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char name[32] = {};
+        GetClassNameA(child, name, sizeof name);
+        if (std::string(name) == "Static" && IsWindowVisible(child)) {
+            texts += '[';
+            texts += WindowText(child);
+            texts += ']';
+        }
+    }
+    return texts;
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        // Whatever is left up is closed with its text told, then the program is ended by its guard.
+        if (program_) {
+            EXPECT_TRUE(NoBoxShown()) << "at the end of the test";
+        }
+    }
+
+    // Starts Fragmo XL in a folder of its own, with the given command-line arguments, and waits for its main
+    // window.
+    void Start(const std::vector<std::string>& arguments = {}) {
+        std::string exe = std::string(FRAGMO_DIST_DIR) + "\\FragmoXL.exe";
+        std::replace(exe.begin(), exe.end(), '/', '\\');
+        program_ = std::make_unique<ProgramProcess>(exe, work_.Path(), arguments);
+        ASSERT_TRUE(program_->Started()) << "cannot start " << exe << ", error " << GetLastError();
+        ASSERT_TRUE(Await([&] { return (main_ = FindProcessWindow(program_->Id(), "Fragmo.TMainForm")) != nullptr; },
+                          "the main window"));
+    }
+
+    // True when no message box is up; one that is up is closed and its text recorded as a failure.
+    bool NoBoxShown() {
+        Dialog dialog = ShownDialog(program_->Id());
+        if (!dialog.window || dialog.kind != DialogKind::MessageBox)
+            return true;
+        Box box = ReadBox(dialog.window);
+        ADD_FAILURE() << "a box nobody expected: \"" << box.caption << "\": \"" << box.text << "\"";
+        for (int button : {IDCANCEL, IDNO, IDOK})
+            PostMessageA(dialog.window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+        WaitFor([&] { return !IsWindow(dialog.window); }, 5000);
+        return false;
+    }
+
+    // Polls until done() holds; a message box that comes up meanwhile ends the wait as a failure.
+    bool Await(const std::function<bool()>& done, const std::string& what, int timeoutMs = kStep) {
+        bool boxSeen = false;
+        bool held = WaitFor(
+            [&] {
+                if (!NoBoxShown()) {
+                    boxSeen = true;
+                    return true;
+                }
+                return done();
+            },
+            timeoutMs);
+        if (!held)
+            ADD_FAILURE() << "waited in vain for " << what;
+        return held && !boxSeen;
+    }
+
+    // A control of the main window, found where the window's layout puts it.
+    HWND Control(MainControl control) {
+        const MainLayoutRow& row = MainLayout(control);
+        if (control == MainControl::MainForm)
+            return main_;
+        HWND parent = Control(row.parent);
+        for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            RECT rect;
+            GetWindowRect(child, &rect);
+            MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+            if (IsWindowVisible(child) && rect.left == row.left && rect.top == row.top &&
+                rect.right - rect.left == row.width)
+                return child;
+        }
+        ADD_FAILURE() << "no control at " << row.left << ", " << row.top << " of its parent";
+        return nullptr;
+    }
+
+    // The text of a panel of the status bar, without the tabs that place it.
+    std::string StatusText(int panel) {
+        RemoteMemory text(program_->Handle(), 512);
+        LRESULT length = LOWORD(Send(Control(MainControl::StatusBar1), SB_GETTEXTA, static_cast<WPARAM>(panel),
+                                     reinterpret_cast<LPARAM>(text.At())));
+        std::string read(std::min<size_t>(static_cast<size_t>(length), 511), '\0');
+        text.Read(read.data(), read.size());
+        size_t start = read.find_first_not_of('\t');
+        return start == std::string::npos ? std::string() : read.substr(start);
+    }
+
+    LRESULT ListRows() { return Send(Control(MainControl::ArchivosList), LVM_GETITEMCOUNT, 0, 0); }
+
+    // Clicks into a box and waits until the keyboard's input goes there.
+    bool FocusBox(HWND box) {
+        if (HasFocus(box))
+            return true;
+        return ClickOn(box) && Await([&] { return HasFocus(box); }, "the keyboard focus in a box");
+    }
+
+    TestFolder work_;
+    std::unique_ptr<ProgramProcess> program_;
+    HWND main_ = nullptr;
+};
+
+} // namespace e2e_test
