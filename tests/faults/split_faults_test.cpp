@@ -26,10 +26,10 @@ protected:
     static void SetUpTestSuite() { WholeProgram::Start(); }
 };
 
-// Checks that the parts in folder are whole parts of the source, then at most one part cut short that still
-// holds only the source's own bytes, and nothing beyond; returns the number of whole parts.
-::testing::AssertionResult PartsAreTheSourcesOwnBytes(const std::string& baseName, const std::vector<char>& source,
-                                                      size_t partSize, int& wholeParts) {
+// Checks that the parts in folder are whole parts of the source and nothing else: a part that was being written
+// when the run ended must be gone. Returns the number of whole parts.
+::testing::AssertionResult OnlyWholeParts(const std::string& baseName, const std::vector<char>& source, size_t partSize,
+                                          int& wholeParts) {
     wholeParts = 0;
     for (int n = 0;; ++n) {
         std::string part = baseName + "." + std::to_string(n);
@@ -38,13 +38,10 @@ protected:
         std::vector<char> bytes = ReadBytes(part);
         size_t begin = static_cast<size_t>(n) * partSize;
         size_t full = std::min(partSize, source.size() - std::min(begin, source.size()));
-        if (bytes.size() > full || !std::equal(bytes.begin(), bytes.end(), source.begin() + begin))
+        if (bytes.size() != full)
+            return ::testing::AssertionFailure() << "part " << n << " holds " << bytes.size() << " of " << full;
+        if (!std::equal(bytes.begin(), bytes.end(), source.begin() + static_cast<std::ptrdiff_t>(begin)))
             return ::testing::AssertionFailure() << "part " << n << " holds bytes that are not the source's";
-        if (bytes.size() < full) {
-            if (Exists(baseName + "." + std::to_string(n + 1)))
-                return ::testing::AssertionFailure() << "a part follows the part cut short, " << n;
-            return ::testing::AssertionSuccess();
-        }
         ++wholeParts;
     }
 }
@@ -99,7 +96,7 @@ void RunFault(const FaultCase& c, const std::string& sourcePath, const std::stri
     EXPECT_NE(told.find("\"" + sourcePath + "\""), std::string::npos) << told;
     for (const std::string& piece : c.told)
         EXPECT_NE(told.find(piece), std::string::npos) << "\"" << piece << "\" in: " << told;
-    EXPECT_NE(told.find("Las partes ya escritas se han dejado en su carpeta."), std::string::npos) << told;
+    EXPECT_NE(told.find("Las partes completas ya escritas se han dejado en su carpeta."), std::string::npos) << told;
     EXPECT_EQ(program.ends, 1);
     EXPECT_EQ(program.form.ArchivosList.RowCount(), 0);
 
@@ -113,7 +110,7 @@ void RunFault(const FaultCase& c, const std::string& sourcePath, const std::stri
     EXPECT_EQ(Names(destinationParent), parentBefore) << "something was written beside the destination folder";
     int wholeParts = 0;
     const std::string baseName = destination + "\\" + fileName;
-    EXPECT_TRUE(PartsAreTheSourcesOwnBytes(baseName, bytes, static_cast<size_t>(c.partSize), wholeParts));
+    EXPECT_TRUE(OnlyWholeParts(baseName, bytes, static_cast<size_t>(c.partSize), wholeParts));
     EXPECT_EQ(wholeParts, c.wholeParts);
     EXPECT_FALSE(Exists(destination + "\\Restaurador de " + fileName + ".exe")) << "a restorer for a failed file";
 }
@@ -131,9 +128,31 @@ TEST_F(SplitFaults, ADiskThatFillsUpEndsTheRunWithTheFileAndTheReason) {
               6 * 1024 * 1024,
               1536 * 1024,
               false,
-              {"no se pudo escribir la parte", "lleno.bin.2", SystemErrorText(ERROR_DISK_FULL)},
+              {"no se pudo escribir la parte", "lleno.bin.2", SystemErrorText(ERROR_DISK_FULL),
+               "La parte que se estaba escribiendo (\"" + out + "\\destino\\lleno.bin.2\") se ha borrado."},
               2},
              source / "lleno.bin", out + "\\destino");
+    test_support::RemoveTree(out);
+}
+
+TEST_F(SplitFaults, ARestorerThatDoesNotFitOnTheDiskIsRemovedAndTheBoxSaysSo) {
+    const std::string disk = DriveFolder("FRAGMO_SMALL_DISK");
+    ASSERT_FALSE(disk.empty()) << "FRAGMO_SMALL_DISK names no folder: the small disk was not mounted";
+    TempDir source;
+    const std::string out = disk + "\\casi" + std::to_string(GetCurrentProcessId());
+    ASSERT_TRUE(CreateDirectoryA(out.c_str(), nullptr));
+    // The disk is filled up to a few pages: the part still fits, the restorer no longer does.
+    ULARGE_INTEGER free{};
+    ASSERT_TRUE(GetDiskFreeSpaceExA((disk + "\\").c_str(), &free, nullptr, nullptr));
+    ASSERT_GT(free.QuadPart, 64u * 1024);
+    WriteBytes(out + "\\relleno", std::vector<char>(static_cast<size_t>(free.QuadPart - 16 * 1024), 'r'));
+    RunFault({"a restorer that does not fit",
+              5000,
+              5000,
+              false,
+              {"no se pudo escribir el restaurador", "Restaurador de cabe.bin.exe", SystemErrorText(ERROR_DISK_FULL)},
+              1},
+             source / "cabe.bin", out + "\\destino");
     test_support::RemoveTree(out);
 }
 
@@ -157,7 +176,10 @@ TEST_F(SplitFaults, ASourceThatShrinksOrGrowsWhileItIsSplitEndsTheRunAsAFailure)
         int wholeParts;
     } changes[] = {
         // The read of part 1 comes up short: the run ends there, never padding the part with zeros.
-        {"shrinks", 2500, {"no se pudo leer el archivo", SystemErrorText(ERROR_HANDLE_EOF)}, 1},
+        {"shrinks",
+         2500,
+         {"no se pudo leer el archivo", SystemErrorText(ERROR_HANDLE_EOF), "cambia.bin.1\") se ha borrado."},
+         1},
         // Every part is read whole, but what was measured is no longer the file: no restorer claims it is.
         {"grows", 7000, {"no se pudo leer el archivo", SystemErrorText(ERROR_FILE_INVALID)}, 3},
     };
