@@ -212,6 +212,12 @@ protected:
         };
     }
 
+    // Brings the pause button back to the shared place, as a click on resume between runs does.
+    void ResumeAtTheSharedPlace() {
+        dialog->ResumeThreadBtn.SetVisible(false);
+        dialog->StopThreadBtn.SetVisible(true);
+    }
+
     void ExpectRunTidiedUp() {
         EXPECT_EQ(main.list.RowCount(), 0);
         EXPECT_EQ(main.panels[0], kNoFilesText);
@@ -488,45 +494,153 @@ TEST_F(PartirTest, PauseBeforeTheWorkerDoesNothingPauseThenStopEndsOnceAndTheRes
     EXPECT_TRUE(failures.Texts().empty()) << "a stopped run tells nothing";
 }
 
-TEST_F(PartirTest, StopDuringALargePartWaitsForThatPart) {
+// A big file whose part 1 spans several blocks of the worker's copy, and a small one after it.
+struct LargeParts {
+    static constexpr int kPart = 3 * static_cast<int>(TThreadFragmo::kCopyBlockSize) + 123;
     TempDir source, out;
-    // Larger than the worker's copy block, so the part takes several reads and writes.
-    constexpr int kPart = 5 * 1024 * 1024 + 123;
     std::vector<char> big = Pattern(static_cast<size_t>(kPart) * 2 + 5000, 5);
-    WriteBytes(source / "big.bin", big);
-    WriteBytes(source / "small.bin", Pattern(100, 6));
-    main.AddEntry(source / "big.bin", std::to_string(kPart));
-    main.AddEntry(source / "small.bin", "1000");
-    prompts.folders = {out.path(), out.path()};
-    // The worker is held inside the part's round, past its check point and before the next one.
+    LargeParts() {
+        WriteBytes(source / "big.bin", big);
+        WriteBytes(source / "small.bin", Pattern(100, 6));
+    }
+    // Only part 0 is whole and stays; the part that was being written is gone, and nothing else was made.
+    void ExpectStoppedInsidePart1() {
+        std::vector<char> first(big.begin(), big.begin() + kPart);
+        EXPECT_EQ(ReadBytes(out / "big.bin.0"), first);
+        EXPECT_FALSE(Exists(out / "big.bin.1")) << "the part in progress stayed";
+        EXPECT_FALSE(Exists(out / "Restaurador de big.bin.exe"));
+        EXPECT_FALSE(Exists(out / "small.bin.0")) << "later entries are not taken";
+    }
+};
+
+TEST_F(PartirTest, AStopInsideALargePartEndsTheRunThereAndRemovesThatPart) {
+    LargeParts files;
+    main.AddEntry(files.source / "big.bin", std::to_string(LargeParts::kPart));
+    main.AddEntry(files.source / "small.bin", "1000");
+    prompts.folders = {files.out.path(), files.out.path()};
+    // The worker is held after the first block of part 1, between two of the part's check points.
     Gate gate;
-    dialog->SetWorkerOptions(Options(GateAt(gate, SplitProbe::Point::PartDone, 0, 0)));
+    dialog->SetWorkerOptions(Options(GateAt(gate, SplitProbe::Point::BlockDone, 0, 1)));
     std::atomic<int> stopClicks{0};
     auto stop = dialog->TerminateThreadBtn.OnClick;
     dialog->TerminateThreadBtn.OnClick = [&] {
         stop();
         ++stopClicks;
     };
-    bool stopTaken = false, upAfterStop = false;
+    BoxWatcher boxes(BoxCaption());
+    bool stopTaken = false;
     Driver driver([&] {
         if (!gate.WaitArrived())
             return;
         ClickButton(dialog->TerminateThreadBtn.hwnd());
         stopTaken = WaitUntil([&] { return stopClicks.load() == 1; }, 5000);
-        WaitUntil([] { return false; }, 300);
-        upAfterStop = Visible(*dialog);
         gate.Open();
     });
     dialog->ShowModal();
     EXPECT_TRUE(stopTaken);
-    EXPECT_TRUE(upAfterStop) << "the dialog waits for the worker";
-    std::vector<char> first(big.begin(), big.begin() + kPart);
-    EXPECT_EQ(ReadBytes(out / "big.bin.0"), first) << "the part in progress was completed";
-    EXPECT_FALSE(Exists(out / "big.bin.1"));
-    EXPECT_FALSE(Exists(out / "Restaurador de big.bin.exe"));
-    EXPECT_FALSE(Exists(out / "small.bin.0")) << "later entries are not taken";
+    files.ExpectStoppedInsidePart1();
+    EXPECT_TRUE(boxes.Texts().empty()) << "a stop is no failure";
     EXPECT_EQ(ends, 1);
     ExpectRunTidiedUp();
+}
+
+// The program's end during a run (a quit message, or the session ending) stops the worker, which removes the
+// part it was writing, before anything of the windows goes.
+TEST_F(PartirTest, TheProgramsEndDuringARunStopsTheWorkerFirst) {
+    for (bool sessionEnds : {false, true}) {
+        SCOPED_TRACE(sessionEnds ? "the session ends" : "a quit message");
+        LargeParts files;
+        main.AddEntry(files.source / "big.bin", std::to_string(LargeParts::kPart));
+        main.AddEntry(files.source / "small.bin", "1000");
+        prompts.folders = {files.out.path(), files.out.path()};
+        Gate gate;
+        dialog->SetWorkerOptions(Options(GateAt(gate, SplitProbe::Point::BlockDone, 0, 1)));
+        const DWORD uiThread = GetCurrentThreadId();
+        bool paused = false, partLeftAfterEndSession = true;
+        Driver driver([&] {
+            if (!gate.WaitArrived())
+                return;
+            // Paused inside part 1, so nothing moves until the end comes.
+            ClickButton(dialog->StopThreadBtn.hwnd());
+            WaitUntil([&] { return Visible(dialog->ResumeThreadBtn); }, 5000);
+            gate.Open();
+            paused = WaitUntil([&] { return test_support::Exists(files.out / "big.bin.1"); }, 5000);
+            WaitUntil([] { return false; }, 200);
+            if (sessionEnds) {
+                // The process may be ended as soon as this returns.
+                SendMessageA(dialog->hwnd(), WM_ENDSESSION, TRUE, 0);
+                partLeftAfterEndSession = Exists(files.out / "big.bin.1");
+            } else {
+                PostThreadMessageA(uiThread, WM_QUIT, 3, 0);
+            }
+        });
+        dialog->ShowModal();
+        // What the program's entry does once its loop has ended.
+        dialog->EndRun();
+        EXPECT_EQ(dialog->Worker(), nullptr);
+        MSG quit;
+        bool quitKept = PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
+        EXPECT_EQ(quitKept, !sessionEnds) << "the quit message is left for the program's own loop";
+        if (quitKept) {
+            EXPECT_EQ(quit.wParam, 3u);
+        }
+        EXPECT_TRUE(paused);
+        if (sessionEnds) {
+            EXPECT_FALSE(partLeftAfterEndSession) << "the worker had not ended when the session's end returned";
+        }
+        files.ExpectStoppedInsidePart1();
+        EXPECT_EQ(ends, 1);
+        ends = 0;
+        EXPECT_EQ(main.list.RowCount(), 0);
+        ResumeAtTheSharedPlace();
+    }
+}
+
+// A worker whose thread cannot be made: one end, one box that says so once, and the next showing runs as usual.
+TEST_F(PartirTest, AWorkerThatCannotStartEndsTheShowingWithOneBoxAndTheNextShowingWorks) {
+    for (bool dispatcherRefuses : {false, true}) {
+        SCOPED_TRACE(dispatcherRefuses ? "its end cannot be handed to the message loop" : "its end comes later");
+        TempDir source, out;
+        WriteBytes(source / "a.bin", Pattern(2500, 8));
+        main.AddEntry(source / "a.bin", "1000");
+        winui::UiDispatcher refusing;
+        refusing.Close();
+        SplitWorkerOptions failing = Options();
+        failing.startThread = [](LPTHREAD_START_ROUTINE, void*) -> HANDLE {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return nullptr;
+        };
+        if (dispatcherRefuses)
+            failing.ui = &refusing;
+        dialog->SetWorkerOptions(failing);
+        std::vector<std::string> told;
+        {
+            BoxWatcher boxes(BoxCaption());
+            dialog->ShowModal();
+            PumpUntil([] { return false; }, 100);
+            told = boxes.Texts();
+        }
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0], "No se han podido partir todos los archivos:\n\nNo se pudo iniciar la partición (" +
+                               SystemErrorText(ERROR_NOT_ENOUGH_MEMORY) +
+                               ").\n\nLos archivos que seguían en la lista no se han partido.");
+        EXPECT_EQ(ends, 1);
+        ExpectRunTidiedUp();
+        // The buttons touch no worker now.
+        ClickButton(dialog->StopThreadBtn.hwnd());
+        ClickButton(dialog->TerminateThreadBtn.hwnd());
+        PumpUntil([] { return false; }, 50);
+
+        main.AddEntry(source / "a.bin", "1000");
+        prompts.folders = {out.path()};
+        dialog->SetWorkerOptions(Options());
+        dialog->ShowModal();
+        EXPECT_TRUE(PartsMatch(out / "a.bin", Pattern(2500, 8), 1000, 3));
+        EXPECT_EQ(ends, 2);
+        ends = 0;
+        ExpectRunTidiedUp();
+        ResumeAtTheSharedPlace();
+    }
 }
 
 TEST_F(PartirTest, StopDuringTheLastPartOfAnEntryWaitsForItsRestorer) {

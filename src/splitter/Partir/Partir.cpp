@@ -163,7 +163,9 @@ void TPartirFrm::FTerminaThread(TThreadFragmo& Sender) {
         FSetStatusText(0, kNoFilesText);
         FSetStatusText(1, kNoPartsText);
     }
-    Close();
+    // Ends the showing. A run ended by the program's end has no showing left, and the dialog stays until then.
+    if (IsModal())
+        Close();
 }
 
 void TPartirFrm::StopThreadBtnClick() {
