@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Benchmark (run by hand, not a test): splits a 1 GiB file on tmpfs into parts of 1,509,949 and 681,574,400
-# bytes with the 64-bit worker under wine64, side by side with GNU split -b on the same file in the same run.
-# Prints the wall-time ratios and the worker's peak working set. Targets: <= 1.3x GNU split for the large
-# parts, <= 1.6x for the small ones, peak working set < 32 MiB.
-# Needs a build with the tests (scripts/build --tests); ROUNDS (default 3) runs per tool, best time kept.
+# bytes three ways in the same run: GNU split -b, the floor (a bare CreateFileA/ReadFile/WriteFile/CloseHandle
+# loop under the same wine64, what wine's per-file cost alone takes) and the 64-bit worker under wine64, CRC-32
+# and progress included. The wine figures are the time inside the process, without wine's start.
+# Targets: small parts at most 1.15x the floor; large parts at most 1.0x GNU split; peak working set < 32 MiB.
+# Needs a build with the tests (scripts/build --tests); ROUNDS (default 5) runs per tool, the median is kept.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-rounds=${ROUNDS:-3}
-bench_exe="$root/build/win64/tests/splitter/split_bench.exe"
-[ -x "$bench_exe" ] || cmake --build "$root/build/win64" --target split_bench >/dev/null
+rounds=${ROUNDS:-5}
+build="$root/build/win64"
+bench_exe="$build/tests/splitter/split_bench.exe"
+floor_exe="$build/tests/splitter/split_floor.exe"
+[ -x "$bench_exe" ] && [ -x "$floor_exe" ] || cmake --build "$build" --target split_bench split_floor >/dev/null
+block=$((1024 * 1024)) # the worker's copy block
 source "$root/scripts/lib/wine.sh"
 trap 'rm -rf "$work"; wine_cleanup' EXIT
 wine_lock
@@ -22,28 +26,36 @@ source_file="$work/source.bin"
 head -c $((1024 * 1024 * 1024)) /dev/urandom >"$source_file"
 winpath() { echo "Z:${1//\//\\}"; }
 
-# Seconds of wall time for one command, best of $rounds, with a fresh output folder each time.
-best_of() {
-    local best="" t
-    for _ in $(seq 1 "$rounds"); do
-        rm -rf "$work/out" && mkdir "$work/out"
-        /usr/bin/time -f "%e" -o "$work/time.txt" "$@" >"$work/last.txt" 2>/dev/null
-        t=$(tail -1 "$work/time.txt")
-        if [ -z "$best" ] || awk "BEGIN{exit !($t < $best)}"; then best=$t; cp "$work/last.txt" "$work/best.txt"; fi
-    done
-    rm -rf "$work/out"
-    echo "$best"
+# One run of a command with a fresh output folder: prints its wall seconds and keeps its output in last.txt.
+run_once() {
+    rm -rf "$work/out" && mkdir "$work/out"
+    /usr/bin/time -f "%e" -o "$work/time.txt" "$@" >"$work/last.txt" 2>/dev/null
+    tail -1 "$work/time.txt"
 }
+field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" "$work/last.txt"; }
+median() { sort -g | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
-printf '%-12s %10s %10s %10s %12s %8s %14s\n' "part bytes" "GNU s" "worker s" "in-run s" "ratio" "target" "peak WS MiB"
+printf '%-10s %9s %9s %9s %9s %12s %12s %10s\n' "part bytes" "GNU s" "floor s" "worker s" "wine wall" \
+    "vs floor" "vs GNU" "peak MiB"
 for size in 1509949 681574400; do
-    gnu=$(best_of split -b "$size" -d -a 4 "$source_file" "$work/out/source.bin.")
-    ours=$(best_of "$WINE64" "$bench_exe" "$(winpath "$source_file")" "$(winpath "$work/out")" "$size")
-    line=$(cat "$work/best.txt")
-    run=$(sed -n 's/.*run_seconds=\([0-9.]*\).*/\1/p' <<<"$line")
-    peak=$(sed -n 's/.*peak_working_set_kib=\([0-9]*\).*/\1/p' <<<"$line")
-    target=$([ "$size" -gt 100000000 ] && echo 1.3 || echo 1.6)
-    printf '%-12s %10s %10s %10s %12s %8s %14s\n' "$size" "$gnu" "$ours" "$run" \
-        "$(awk "BEGIN{printf \"%.2f\", $ours / $gnu}")" "$target" "$(awk "BEGIN{printf \"%.1f\", $peak / 1024}")"
+    gnu=() floor=() ours=() wall=() peak=0
+    # The three tools take turns, so that the machine's noise falls on all of them alike.
+    for _ in $(seq 1 "$rounds"); do
+        gnu+=("$(run_once split -b "$size" -d -a 4 "$source_file" "$work/out/source.bin.")")
+        run_once "$WINE64" "$floor_exe" "$(winpath "$source_file")" "$(winpath "$work/out")" "$size" "$block" >/dev/null
+        floor+=("$(field run_seconds)")
+        wall+=("$(run_once "$WINE64" "$bench_exe" "$(winpath "$source_file")" "$(winpath "$work/out")" "$size")")
+        ours+=("$(field run_seconds)")
+        p=$(field peak_working_set_kib)
+        [ "$p" -gt "$peak" ] && peak=$p
+    done
+    g=$(printf '%s\n' "${gnu[@]}" | median)
+    f=$(printf '%s\n' "${floor[@]}" | median)
+    o=$(printf '%s\n' "${ours[@]}" | median)
+    w=$(printf '%s\n' "${wall[@]}" | median)
+    target=$([ "$size" -gt 100000000 ] && echo "GNU <= 1.0" || echo "floor <= 1.15")
+    printf '%-10s %9.3f %9.3f %9.3f %9.3f %12s %12s %10.1f   target: %s\n' "$size" "$g" "$f" "$o" "$w" \
+        "$(awk "BEGIN{printf \"%.2fx\", $o / $f}")" "$(awk "BEGIN{printf \"%.2fx\", $o / $g}")" \
+        "$(awk "BEGIN{print $peak / 1024}")" "$target"
 done
-echo "ratio: worker wall time (whole wine64 process) / GNU split wall time; in-run: the worker's run alone"
+echo "median of $rounds rounds; worker and floor: time inside the wine64 process; wine wall: the worker's whole process"

@@ -127,22 +127,52 @@ TEST(RestorerEmission, AnExistingRestorerIsReplacedAndOneInUseEndsTheRun) {
         << "the restorer in use is left as it was";
 }
 
-TEST(RestorerEmission, ATextThatWouldOverrunItsFieldIsRefusedBeforeAnythingIsWritten) {
-    TempDir out;
-    const std::string name(513, 'x');
-    std::optional<SplitFailure> failure = EmitRestorer(out.folder(), name, 1, FileCheck{});
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->operation, SplitOperation::EmitRestorer);
-    EXPECT_EQ(failure->error, static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
-    // The title "Restaurador de " + 498 bytes is the first to pass 512.
-    failure = EmitRestorer(out.folder(), std::string(498, 'y'), 1, FileCheck{});
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->error, static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((out / "*.exe").c_str(), &found);
-    EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "nothing may be written";
-    if (search != INVALID_HANDLE_VALUE)
-        FindClose(search);
+TEST(RestorerEmission, TextsUpToTheirFieldAreTakenAndLongerOnesRefusedBeforeAnythingIsWritten) {
+    struct Case {
+        size_t nameBytes;
+        bool accepted;
+    } cases[] = {
+        {497, true},  // the title "Restaurador de " + 497 bytes is exactly 512: its NUL is the field's last byte
+        {498, false}, // the first name whose title passes 512
+        {513, false}, // a name that passes its own field
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nameBytes);
+        TempDir out;
+        const std::string name(c.nameBytes, 'y');
+        const FileCheck check{12345, 0xA1B2C3D4};
+        EXPECT_EQ(FitsPatchBlock(name), c.accepted);
+        if (c.accepted) {
+            // No folder here holds a file of so long a name (only a double-byte code page makes one): the image
+            // is patched in memory as it would be in the file, and run under a short name.
+            std::vector<char> patched = Template();
+            ASSERT_GT(patched.size(), patch_block::kCheckBlockOffset + patch_block::kCheckBlockSize);
+            PatchRestorerImage(patched.data(), name, 1, check);
+            EXPECT_TRUE(PatchedAsExpected(patched, name, 1, check));
+            EXPECT_EQ(patched[patch_block::kTitleFieldOffset + patch_block::kFieldTextSize], 0);
+            const std::string exe = out / "r.exe";
+            WriteBytes(exe, patched);
+            // The restorer takes the whole title as its window's caption.
+            restorer_test::RestorerProcess restorer(exe, out.path());
+            ASSERT_NE(restorer.Window(), nullptr) << "the restorer did not start";
+            EXPECT_EQ(restorer_test::WindowText(restorer.Window()), "Restaurador de " + name);
+            continue;
+        }
+        std::optional<SplitFailure> failure = EmitRestorer(out.folder(), name, 1, check);
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->operation, SplitOperation::EmitRestorer);
+        EXPECT_EQ(failure->error, static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA((out / "*").c_str(), &found);
+        bool empty = true;
+        if (search != INVALID_HANDLE_VALUE) {
+            do
+                empty = empty && (std::string(found.cFileName) == "." || std::string(found.cFileName) == "..");
+            while (FindNextFileA(search, &found));
+            FindClose(search);
+        }
+        EXPECT_TRUE(empty) << "nothing may be written";
+    }
 }
 
 struct EndToEndCase {

@@ -71,11 +71,15 @@ void PutCheckBlock(char* block, const FileCheck& check) {
     PutLittleEndian(block + patch_block::kCheckCrcAt, check.crc);
 }
 
+std::string TitleFor(const std::string& fileName) {
+    return std::string(MessageText(Message::RestorerPrefix)) + fileName;
+}
+
 // Saves the template to path and patches it there; the failure that stops it, if any. The file may be left
 // incomplete: the caller removes it.
 std::optional<SplitFailure> SaveAndPatch(const std::string& path, const void* image, DWORD size,
-                                         const std::string& fileName, const std::string& title, int partCount,
-                                         const FileCheck& check, bool& created) {
+                                         const std::string& fileName, int partCount, const FileCheck& check,
+                                         bool& created) {
     {
         FileHandle saved(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                      FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -98,10 +102,7 @@ std::optional<SplitFailure> SaveAndPatch(const std::string& path, const void* im
     MappedFile mapped(file.Get());
     if (!mapped.view())
         return Failure(path, GetLastError());
-    PutLittleEndian(mapped.view() + patch_block::kPartCountOffset, static_cast<int32_t>(partCount));
-    PutFieldString(fileName, mapped.view() + patch_block::kNameFieldOffset);
-    PutFieldString(title, mapped.view() + patch_block::kTitleFieldOffset);
-    PutCheckBlock(mapped.view() + patch_block::kCheckBlockOffset, check);
+    PatchRestorerImage(mapped.view(), fileName, partCount, check);
     if (!mapped.Release())
         return Failure(path, GetLastError());
     if (!FlushFileBuffers(file.Get()))
@@ -113,13 +114,23 @@ std::optional<SplitFailure> SaveAndPatch(const std::string& path, const void* im
 
 } // namespace
 
+bool FitsPatchBlock(const std::string& fileName) {
+    return fileName.size() <= patch_block::kFieldTextSize && TitleFor(fileName).size() <= patch_block::kFieldTextSize;
+}
+
+void PatchRestorerImage(char* image, const std::string& fileName, int partCount, const FileCheck& check) {
+    PutLittleEndian(image + patch_block::kPartCountOffset, static_cast<int32_t>(partCount));
+    PutFieldString(fileName, image + patch_block::kNameFieldOffset);
+    PutFieldString(TitleFor(fileName), image + patch_block::kTitleFieldOffset);
+    PutCheckBlock(image + patch_block::kCheckBlockOffset, check);
+}
+
 std::optional<SplitFailure> EmitRestorer(const std::string& folder, const std::string& fileName, int partCount,
                                          const FileCheck& check) {
     const std::string path =
         folder + MessageText(Message::RestorerPrefix) + fileName + MessageText(Message::RestorerExtension);
-    const std::string title = std::string(MessageText(Message::RestorerPrefix)) + fileName;
     // A text that would run past its field into the next one is refused before anything is written.
-    if (fileName.size() > patch_block::kFieldTextSize || title.size() > patch_block::kFieldTextSize)
+    if (!FitsPatchBlock(fileName))
         return Failure(path, ERROR_FILENAME_EXCED_RANGE);
 
     HRSRC found = FindResourceA(nullptr, "RECUPERADOR_BASE", "FILE");
@@ -130,7 +141,7 @@ std::optional<SplitFailure> EmitRestorer(const std::string& folder, const std::s
         return Failure(path, found ? ERROR_INVALID_DATA : ERROR_RESOURCE_NAME_NOT_FOUND);
 
     bool created = false;
-    std::optional<SplitFailure> failure = SaveAndPatch(path, image, size, fileName, title, partCount, check, created);
+    std::optional<SplitFailure> failure = SaveAndPatch(path, image, size, fileName, partCount, check, created);
     // A restorer cut short or left unpatched would run and rebuild nothing right: no such file stays.
     if (failure && created)
         DeleteFileA(path.c_str());

@@ -19,5 +19,12 @@ struct FileCheck {
 std::optional<SplitFailure> EmitRestorer(const std::string& folder, const std::string& fileName, int partCount,
                                          const FileCheck& check);
 
+// Whether the restorer's texts for fileName (its name and its title) fit their fields of the patch block.
+bool FitsPatchBlock(const std::string& fileName);
+
+// Fills in the patch block and the check block of a restorer image held in memory (a mapped file): the part
+// count, the name, the title and the check data. The texts must fit (FitsPatchBlock).
+void PatchRestorerImage(char* image, const std::string& fileName, int partCount, const FileCheck& check);
+
 // Copies text's bytes to field and one zero byte after them; nothing else is touched.
 void PutFieldString(const std::string& text, char* field);
