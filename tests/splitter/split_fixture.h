@@ -141,6 +141,17 @@ private:
     std::vector<RestorerCall> restorers;
 };
 
+// The CRC-32 of bytes by the plain bit-by-bit rule of zip, as a reference for the worker's.
+inline uint32_t ReferenceCrc(const std::vector<char>& bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (char byte : bytes) {
+        crc ^= static_cast<unsigned char>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
+}
+
 // Checks that the parts in folder rebuild the source's bytes exactly, with no part beyond the last.
 inline ::testing::AssertionResult PartsMatch(const std::string& baseName, const std::vector<char>& source, int r,
                                              int count) {

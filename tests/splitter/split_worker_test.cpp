@@ -66,6 +66,8 @@ TEST(SplitWorker, CutsEveryFileOfTheListIntoItsPartTable) {
         EXPECT_EQ(restorers[i].folder, destinations[i].folder());
         EXPECT_EQ(restorers[i].fileName, name);
         EXPECT_EQ(restorers[i].partCount, c.partCount);
+        EXPECT_EQ(restorers[i].check.size, c.size);
+        EXPECT_EQ(restorers[i].check.crc, split_test::ReferenceCrc(contents[i])) << "the file's CRC-32";
         EXPECT_EQ(fx.report.entries[i].outcome, EntryOutcome::Split);
         EXPECT_EQ(fx.report.entries[i].partCount, c.partCount);
         EXPECT_EQ(ReadBytes(source / name), contents[i]) << "the source must stay as it was";
