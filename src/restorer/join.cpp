@@ -162,16 +162,6 @@ JoinOutcome CopyParts(Copy& copy, const char* fileName, unsigned count, const Pa
 
 } // namespace
 
-JoinOutcome MakeOutcome(JoinFault fault, unsigned part, unsigned long error) {
-    JoinOutcome outcome;
-    outcome.fault = fault;
-    outcome.part = part;
-    outcome.error = error;
-    outcome.bytes = 0;
-    outcome.verified = false;
-    return outcome;
-}
-
 JoinOutcome JoinParts(const char* fileName, int storedCount, const RecordedCheck& check, const JoinObserver& observer,
                       void* buffer, unsigned bufferSize) {
     const unsigned count = PartsToJoin(storedCount);

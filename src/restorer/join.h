@@ -57,4 +57,12 @@ JoinOutcome JoinParts(const char* fileName, int storedCount, const RecordedCheck
                       void* buffer, unsigned bufferSize);
 
 // An outcome with only its fault, part and error set.
-JoinOutcome MakeOutcome(JoinFault fault, unsigned part, unsigned long error);
+inline JoinOutcome MakeOutcome(JoinFault fault, unsigned part, unsigned long error) {
+    JoinOutcome outcome;
+    outcome.fault = fault;
+    outcome.part = part;
+    outcome.error = error;
+    outcome.bytes = 0;
+    outcome.verified = false;
+    return outcome;
+}

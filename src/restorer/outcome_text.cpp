@@ -53,7 +53,7 @@ const FailureWording kWordings[] = {
     {"La parte ", Subject::Part, " es mayor que las anteriores", Detail::Nothing},
     {"La parte ", Subject::Part, " cambió de tamaño mientras se restauraba", Detail::Nothing},
     {"La parte ", Subject::Part, " está incompleta: ", Detail::BytesMissing},
-    {"La parte ", Subject::Part, " es más larga que el final del archivo original: ", Detail::BytesTooMany},
+    {"La parte ", Subject::Part, " es más larga de lo que era: ", Detail::BytesTooMany},
     {"Este restaurador no tiene partes que unir, pero el archivo original tenía ", Subject::Nothing, "",
      Detail::BytesOfOriginal},
     {"Ya existe un archivo ", Subject::File, " en esta carpeta", Detail::Nothing},
