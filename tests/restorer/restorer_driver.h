@@ -246,6 +246,13 @@ public:
     RestorerProcess& operator=(const RestorerProcess&) = delete;
 
     HWND Window() const { return window_; }
+    DWORD ProcessId() const { return info_.dwProcessId; }
+
+    // Ends the program at once, as the task manager does.
+    void Kill() {
+        TerminateProcess(info_.hProcess, 1);
+        WaitForSingleObject(info_.hProcess, 5000);
+    }
 
     // Brings the window to the front and moves the pointer onto a point of its client area, waiting until the
     // window is really there under the pointer, so that no input reaches the desktop instead.
