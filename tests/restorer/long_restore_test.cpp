@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BigFile, ::testing::ValuesIn(kBigCases),
                          });
 
 // How a long restore is ended before it is done.
-enum class Ending { CloseBox, Salir, Killed };
+enum class Ending { CloseBox, Salir, SessionEnd, Killed };
 
 struct StopCase {
     const char* title;
@@ -200,6 +200,7 @@ struct StopCase {
 const StopCase kStopCases[] = {
     {"the close box", Ending::CloseBox},
     {"Salir", Ending::Salir},
+    {"the session ending", Ending::SessionEnd},
     {"the process killed", Ending::Killed},
 };
 
@@ -268,13 +269,25 @@ TEST_P(LongRestore, StaysLiveAndLeavesNothingWhenEndedEarly) {
         case Ending::Salir:
             ASSERT_TRUE(restorer.Click(kSalir));
             break;
+        case Ending::SessionEnd: {
+            // Windows ends the process once its windows have answered: by then the file must be gone.
+            DWORD_PTR ended = 0;
+            EXPECT_NE(SendMessageTimeoutA(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 10000, &ended),
+                      0);
+            EXPECT_NE(SendMessageTimeoutA(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_NORMAL, 10000, &ended),
+                      0);
+            EXPECT_EQ(Others(folder, name, exeName), std::vector<std::string>())
+                << "the session ends on a temporary file";
+            restorer.Kill();
+            break;
+        }
         case Ending::Killed:
             restorer.Kill();
             break;
     }
     DWORD code = 1;
     ASSERT_TRUE(restorer.WaitForExit(code, 30000)) << "the restorer did not end";
-    if (c.ending != Ending::Killed) {
+    if (c.ending == Ending::CloseBox || c.ending == Ending::Salir) {
         EXPECT_EQ(code, 0u);
     }
     // Give the system its moment to remove a killed process's file.
