@@ -338,6 +338,65 @@ TEST(RestorerWindow, ReleaseOnRestaurarAfterAPressElsewhereDoesNothing) {
     EXPECT_TRUE(ReadAll(folder / kName) == Pattern(1000, 1));
 }
 
+// The rows and columns of a button's rectangle where its caption leaves dark ink, as the screen shows them.
+struct Ink {
+    int rows = 0;
+    int columns = 0;
+};
+
+Ink CaptionInk(HWND window, POINT centre) {
+    // The rectangles of "Restaurar", "Acerca de..." and "Salir" share their top and bottom rows.
+    RECT button = {centre.x - 38, 91, centre.x + 38, 111};
+    POINT origin = {button.left, button.top};
+    ClientToScreen(window, &origin);
+    const int width = button.right - button.left, height = button.bottom - button.top;
+    HDC screen = GetDC(nullptr);
+    std::vector<int> rowInk(static_cast<std::size_t>(height)), columnInk(static_cast<std::size_t>(width));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            COLORREF c = GetPixel(screen, origin.x + x, origin.y + y);
+            if (GetRValue(c) < 0x60 && GetGValue(c) < 0x60 && GetBValue(c) < 0x60) {
+                rowInk[static_cast<std::size_t>(y)] = 1;
+                columnInk[static_cast<std::size_t>(x)] = 1;
+            }
+        }
+    ReleaseDC(nullptr, screen);
+    Ink ink;
+    auto span = [](const std::vector<int>& marks) {
+        auto first = std::find(marks.begin(), marks.end(), 1);
+        auto last = std::find(marks.rbegin(), marks.rend(), 1);
+        return first == marks.end() ? 0 : static_cast<int>(marks.rend() - last - (first - marks.begin()));
+    };
+    ink.rows = span(rowInk);
+    ink.columns = span(columnInk);
+    return ink;
+}
+
+// The captions come out at the size of the face's smallest Windows size, 8 points, not a few pixels high, and
+// still fit their buttons.
+TEST(RestorerWindow, CaptionsAreDrawnAtEightPoints) {
+    Folder folder;
+    std::string exe = folder / "Restaurador.exe";
+    ASSERT_TRUE(CopyFileA(TemplatePath().c_str(), exe.c_str(), TRUE));
+    PatchRestorer(exe, "Restaurador de " + kName, kName, 1);
+    RestorerProcess restorer(exe, folder.Path());
+    ASSERT_NE(restorer.Window(), nullptr);
+    // Off the buttons, so each shows its caption at rest.
+    ASSERT_TRUE(restorer.MoveTo({140, 120}));
+    Sleep(300);
+    const struct {
+        const char* caption;
+        POINT centre;
+    } buttons[] = {{"Restaurar", kRestaurar}, {"Acerca de...", kAcerca}, {"Salir", kSalir}};
+    for (const auto& b : buttons) {
+        Ink ink = CaptionInk(restorer.Window(), b.centre);
+        EXPECT_GE(ink.rows, 7) << b.caption << ": the caption is " << ink.rows << " pixels high";
+        EXPECT_LE(ink.rows, 16) << b.caption;
+        EXPECT_GT(ink.columns, 0) << b.caption;
+        EXPECT_LT(ink.columns, 76) << b.caption << " does not fit its button";
+    }
+}
+
 TEST(RestorerWindow, SalirEndsTheProgramWithExitCodeZero) {
     Folder folder;
     std::string exe = folder / "Restaurador.exe";
