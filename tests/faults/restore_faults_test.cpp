@@ -167,6 +167,54 @@ TEST_P(RestoreFaults, TheEmittedRestorerRebuildsOrFailsLeavingNothingBehind) {
     EXPECT_TRUE(ReadBytes(source / name) == bytes);
 }
 
+// The restored file does not fit: the disk fills up while it is written. The box names the part and the reason,
+// and the disk holds the parts and the restorer as before, with no piece of a file left anywhere.
+TEST(RestoreFaultsOnDisk, ADiskThatFillsUpLeavesNothingBehind) {
+    const std::string disk = faults::DriveFolder("FRAGMO_SMALL_DISK");
+    ASSERT_FALSE(disk.empty()) << "FRAGMO_SMALL_DISK names no folder: the small disk was not mounted";
+    ULARGE_INTEGER total{};
+    ASSERT_TRUE(GetDiskFreeSpaceExA((disk + "\\").c_str(), nullptr, &total, nullptr)) << disk;
+    ASSERT_LE(total.QuadPart, 8ull * 1024 * 1024) << "not the small disk";
+    const std::string out = disk + "\\restaurar" + std::to_string(GetCurrentProcessId());
+    ASSERT_TRUE(CreateDirectoryA(out.c_str(), nullptr));
+    struct Remove {
+        std::string folder;
+        ~Remove() { test_support::RemoveTree(folder); }
+    } remove{out};
+
+    // Three parts of 1 MiB on a 4 MiB disk: room for them, not for the file they make.
+    TempDir source;
+    const std::string name = "datos.bin";
+    const std::vector<char> bytes = Pattern(3 * 1024 * 1024, 31);
+    WriteBytes(source / name, bytes);
+    SplitFixture fx;
+    fx.AddEntry(source / name, 1024 * 1024);
+    fx.prompts.folders = {out + "\\"};
+    SplitWorkerOptions options = fx.Options();
+    options.emitRestorer = {};
+    ASSERT_TRUE(fx.Run(std::move(options)));
+    ASSERT_EQ(fx.report.end, SplitEnd::Completed);
+    const std::string exe = out + "\\Restaurador de " + name + ".exe";
+    ASSERT_TRUE(Exists(exe));
+    restorer_test::PatchCheckBlock(exe, bytes.size(), Crc32Update(0, bytes.data(), bytes.size()));
+    const std::vector<std::string> namesBefore = faults::Names(out);
+
+    restorer_test::RestorerProcess restorer(exe, out);
+    ASSERT_NE(restorer.Window(), nullptr) << "the restorer did not start";
+    ASSERT_TRUE(restorer.Click(restorer_test::kRestaurar));
+    restorer_test::Box box = restorer.WaitForBox();
+    ASSERT_NE(box.window, nullptr) << "no box after the click on \"Restaurar\"";
+    EXPECT_TRUE(restorer.CloseBox(box));
+    EXPECT_EQ(box.text.substr(0, box.text.find('\n')), kFailed);
+    EXPECT_NE(box.text.find("No se puede escribir la parte \"datos.bin."), std::string::npos) << box.text;
+    EXPECT_EQ(faults::Names(out), namesBefore) << "something was left on the full disk";
+    for (int n = 0; n < 3; ++n) {
+        const std::vector<char> part = ReadBytes(out + "\\" + name + "." + std::to_string(n));
+        EXPECT_TRUE(std::equal(part.begin(), part.end(), bytes.begin() + n * 1024 * 1024))
+            << "part " << n << " changed";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, RestoreFaults, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<RestoreCase>& param) {
                              std::string id;
