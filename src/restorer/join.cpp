@@ -59,6 +59,13 @@ struct PartSizes {
     uint64_t total;
 };
 
+// Parts reach 4 GiB less a byte and files far more in both builds, whose size_t differs: every type that carries a
+// size is 64-bit whatever the pointer size, and a block always fits the 32-bit counts of ReadFile and WriteFile.
+static_assert(sizeof(PartSizes::first) == 8 && sizeof(PartSizes::total) == 8, "part sizes are 64-bit");
+static_assert(sizeof(RecordedCheck::size) == 8 && sizeof(JoinOutcome::bytes) == 8, "file sizes are 64-bit");
+static_assert(sizeof(LARGE_INTEGER::QuadPart) == 8, "the system's sizes are 64-bit");
+static_assert(kJoinBufferSize <= 0xFFFFFFFFu && sizeof(DWORD) == 4, "a block fits one read and one write");
+
 // Looks at every part's size before anything is created, so a part not copied yet leaves no trace. Only the
 // attributes are read here (no handle is opened; a folder of a part's name reads as empty); a part that cannot be
 // opened is found while copying, and the incomplete file is removed then.

@@ -16,6 +16,7 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 // The smallest size of the "MS Sans Serif" face on Windows, which the captions get whatever smaller size is
 // asked for: a bitmap face cannot shrink.
 constexpr int kButtonFontPoints = 8;
+// How long the end of the session waits for a stopped restore to remove its file: a block or two of copying.
 constexpr DWORD kSessionEndWaitMs = 5000;
 
 const char kClassName[] = "Buttons";
