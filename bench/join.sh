@@ -108,6 +108,13 @@ measure() {
     printf '%-10s parts=%-4d cat=%6.3fs  engine=%6.3fs (%.2fx cat)  with check=%6.3fs (%.2fx cat, %.2fx without)\n' \
         "$label" "$count" "$cat_t" "$engine_t" "$(ratio "$engine_t" "$cat_t")" "$checked_t" \
         "$(ratio "$checked_t" "$cat_t")" "$(ratio "$checked_t" "$engine_t")"
+    local cat_b engine_b checked_b
+    cat_b=$(printf '%s\n' "${cat_times[@]}" | sort -n | head -1)
+    engine_b=$(printf '%s\n' "${engine_times[@]}" | sort -n | head -1)
+    checked_b=$(printf '%s\n' "${checked_times[@]}" | sort -n | head -1)
+    printf '%-10s best of %d: cat=%6.3fs  engine=%6.3fs (%.2fx cat)  with check=%6.3fs (%.2fx cat, %.2fx without)\n' \
+        "" "$runs" "$cat_b" "$engine_b" "$(ratio "$engine_b" "$cat_b")" "$checked_b" "$(ratio "$checked_b" "$cat_b")" \
+        "$(ratio "$checked_b" "$engine_b")"
     printf '%-10s every run: cat %s | engine %s | with check %s\n' "" "${cat_times[*]}" "${engine_times[*]}" \
         "${checked_times[*]}"
     printf '%-10s peak working set of the engine %d KiB (%.1f MiB); max RSS of the wine process %d KiB\n' \
