@@ -22,12 +22,15 @@ wine_lock
 wine_prefix
 wine_server
 
-# The driver is built from the restorer's own engine sources, with the restorer's buffer size and optimisation.
+# The driver is built from the restorer's own engine sources, with the restorer's buffer size and optimisation:
+# -Oz, and -O2 for the CRC.
 mkdir -p "$work"
 driver="$work/join_driver.exe"
-x86_64-w64-mingw32-g++-posix -std=c++20 -Oz -static -DWIN32_LEAN_AND_MEAN -DNOMINMAX -D_WIN32_WINNT=0x0601 \
-    -o "$driver" "$root/bench/join_driver.cpp" "$root/src/restorer/join.cpp" "$root/src/restorer/part_set.cpp" \
-    "$root/src/restorer/text.cpp" "$root/src/restorer/pending_file.cpp" "$root/src/common/Crc32.cpp" -lpsapi
+cxx=(x86_64-w64-mingw32-g++-posix -std=c++20 -DWIN32_LEAN_AND_MEAN -DNOMINMAX -D_WIN32_WINNT=0x0601)
+"${cxx[@]}" -O2 -c -o "$work/Crc32.o" "$root/src/common/Crc32.cpp"
+"${cxx[@]}" -Oz -static -o "$driver" "$root/bench/join_driver.cpp" "$root/src/restorer/join.cpp" \
+    "$root/src/restorer/part_set.cpp" "$root/src/restorer/text.cpp" "$root/src/restorer/pending_file.cpp" \
+    "$work/Crc32.o" -lpsapi
 
 echo "making a 1 GiB file in $work"
 head -c "$size" /dev/urandom >"$work/$name"

@@ -91,10 +91,21 @@ static_assert(FoldFactor(160) == 0x1751997D0ull && FoldFactor(96) == 0x0CCAA009E
 constexpr long long kBarrettPolynomial = 0x1DB710641ll;
 constexpr long long kBarrettQuotient = 0x1F7011641ll;
 
-// Factors that carry every lane d bits forward (two per lane).
-constexpr long long Forward(unsigned d, bool secondHalf) {
-    return static_cast<long long>(FoldFactor(secondHalf ? d - 32 : d + 32));
+// The two factors that carry a lane d bits forward, worked out by the compiler, never at run time.
+struct Factors {
+    long long first;
+    long long second;
+};
+
+constexpr Factors Forward(unsigned d) {
+    return Factors{static_cast<long long>(FoldFactor(d + 32)), static_cast<long long>(FoldFactor(d - 32))};
 }
+
+constexpr Factors kBy16Bytes = Forward(128);
+constexpr Factors kBy64Bytes = Forward(512);
+constexpr Factors kBy256Bytes = Forward(2048);
+// On the way from 96 bits to 64, the low 32 bits are folded into the rest with this factor.
+constexpr long long kLowWordFactor = static_cast<long long>(FoldFactor(64));
 
 typedef long long Lane __attribute__((vector_size(16)));
 typedef long long LooseLane __attribute__((vector_size(16), aligned(1), may_alias));
@@ -114,15 +125,15 @@ typedef int LaneWords __attribute__((vector_size(16)));
 
 // Folds x, which stands for everything so far, with the 16-byte lanes left, then reduces it to the register.
 [[CLMUL_TARGET, gnu::always_inline]] inline uint32_t Finish(Lane x, const Byte* p, size_t size) {
-    const Lane by16 = {Forward(128, false), Forward(128, true)};
+    const Lane by16 = {kBy16Bytes.first, kBy16Bytes.second};
     for (; size >= 16; size -= 16, p += 16)
         x = Fold(x, by16, Load(p));
 
     // 128 bits to 64, with the 32 zero bits a CRC appends.
     const Lane mask32 = {0xFFFFFFFFll, 0};
     x = __builtin_ia32_psrldqi128(x, 64) ^ __builtin_ia32_pclmulqdq128(x, by16, 0x10);
-    const Lane by64 = {static_cast<long long>(FoldFactor(64)), 0};
-    x = __builtin_ia32_pclmulqdq128(x & mask32, by64, 0x00) ^ __builtin_ia32_psrldqi128(x, 32);
+    const Lane lowWord = {kLowWordFactor, 0};
+    x = __builtin_ia32_pclmulqdq128(x & mask32, lowWord, 0x00) ^ __builtin_ia32_psrldqi128(x, 32);
     // Barrett reduction to the 32-bit register.
     const Lane barrett = {kBarrettPolynomial, kBarrettQuotient};
     Lane t = __builtin_ia32_pclmulqdq128(x & mask32, barrett, 0x10);
@@ -136,14 +147,14 @@ typedef int LaneWords __attribute__((vector_size(16)));
     Lane x1 = Load(p + 16), x2 = Load(p + 32), x3 = Load(p + 48);
     p += 64;
     size -= 64;
-    const Lane by64 = {Forward(512, false), Forward(512, true)};
+    const Lane by64 = {kBy64Bytes.first, kBy64Bytes.second};
     for (; size >= 64; size -= 64, p += 64) {
         x0 = Fold(x0, by64, Load(p));
         x1 = Fold(x1, by64, Load(p + 16));
         x2 = Fold(x2, by64, Load(p + 32));
         x3 = Fold(x3, by64, Load(p + 48));
     }
-    const Lane by16 = {Forward(128, false), Forward(128, true)};
+    const Lane by16 = {kBy16Bytes.first, kBy16Bytes.second};
     return Finish(Fold(Fold(Fold(x0, by16, x1), by16, x2), by16, x3), p, size);
 }
 
@@ -158,9 +169,8 @@ typedef long long LooseWide __attribute__((vector_size(64), aligned(1), may_alia
     return __builtin_ia32_vpclmulqdq_v8di(x, factors, 0x00) ^ __builtin_ia32_vpclmulqdq_v8di(x, factors, 0x11) ^ there;
 }
 
-[[WIDE_TARGET, gnu::always_inline]] inline Wide Broadcast(unsigned d) {
-    const long long first = Forward(d, false), second = Forward(d, true);
-    return Wide{first, second, first, second, first, second, first, second};
+[[WIDE_TARGET, gnu::always_inline]] inline Wide Broadcast(Factors f) {
+    return Wide{f.first, f.second, f.first, f.second, f.first, f.second, f.first, f.second};
 }
 
 // size is at least 256 and a multiple of 16: four registers of four lanes each, 256 bytes a round.
@@ -169,19 +179,19 @@ typedef long long LooseWide __attribute__((vector_size(64), aligned(1), may_alia
     Wide y1 = LoadWide(p + 64), y2 = LoadWide(p + 128), y3 = LoadWide(p + 192);
     p += 256;
     size -= 256;
-    const Wide by256 = Broadcast(2048);
+    const Wide by256 = Broadcast(kBy256Bytes);
     for (; size >= 256; size -= 256, p += 256) {
         y0 = FoldWide(y0, by256, LoadWide(p));
         y1 = FoldWide(y1, by256, LoadWide(p + 64));
         y2 = FoldWide(y2, by256, LoadWide(p + 128));
         y3 = FoldWide(y3, by256, LoadWide(p + 192));
     }
-    const Wide by64 = Broadcast(512);
+    const Wide by64 = Broadcast(kBy64Bytes);
     Wide y = FoldWide(FoldWide(FoldWide(y0, by64, y1), by64, y2), by64, y3);
     for (; size >= 64; size -= 64, p += 64)
         y = FoldWide(y, by64, LoadWide(p));
     // The register's four lanes are four consecutive 16-byte lanes of the message.
-    const Lane by16 = {Forward(128, false), Forward(128, true)};
+    const Lane by16 = {kBy16Bytes.first, kBy16Bytes.second};
     Lane x = Fold(Lane{y[0], y[1]}, by16, Lane{y[2], y[3]});
     x = Fold(x, by16, Lane{y[4], y[5]});
     x = Fold(x, by16, Lane{y[6], y[7]});
