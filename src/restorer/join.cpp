@@ -1,20 +1,16 @@
 #include "join.h"
+#include "../common/Crc32.h"
 #include "../common/FileHandle.h"
 #include "part_set.h"
+#include "pending_file.h"
 #include "text.h"
+
+#include <windows.h>
 
 namespace {
 
 // Room for a 512-byte name, the point and ten digits.
 constexpr unsigned kPartNameCapacity = 530;
-
-JoinOutcome Outcome(JoinFault fault, unsigned part, unsigned long error) {
-    JoinOutcome outcome;
-    outcome.fault = fault;
-    outcome.part = part;
-    outcome.error = error;
-    return outcome;
-}
 
 // Read-only and shared for reading, so parts on read-only media or held open by a viewer still restore.
 FileHandle OpenPart(const char* fileName, unsigned index) {
@@ -29,7 +25,7 @@ FileHandle OpenPart(const char* fileName, unsigned index) {
 JoinOutcome PartNotReached(unsigned index) {
     unsigned long error = GetLastError();
     bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-    return Outcome(missing ? JoinFault::PartMissing : JoinFault::PartUnopenable, index, error);
+    return MakeOutcome(missing ? JoinFault::PartMissing : JoinFault::PartUnopenable, index, error);
 }
 
 JoinFault SizeFaultToJoinFault(SizeFault fault) {
@@ -46,98 +42,166 @@ JoinFault SizeFaultToJoinFault(SizeFault fault) {
     return JoinFault::None;
 }
 
+// The restored file's name must be free and usable; nothing is created to find out.
+JoinOutcome CheckTarget(const char* fileName) {
+    if (GetFileAttributesA(fileName) != INVALID_FILE_ATTRIBUTES)
+        return MakeOutcome(JoinFault::TargetExists, 0, ERROR_FILE_EXISTS);
+    unsigned long error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND)
+        return MakeOutcome(JoinFault::None, 0, 0);
+    return MakeOutcome(JoinFault::TargetUncreated, 0, error);
+}
+
+// What the check before copying learns about the parts.
+struct PartSizes {
+    uint64_t first;
+    uint64_t last;
+    uint64_t total;
+};
+
+// Parts reach 4 GiB less a byte and files far more in both builds, whose size_t differs: every type that carries a
+// size is 64-bit whatever the pointer size, and a block always fits the 32-bit counts of ReadFile and WriteFile.
+static_assert(sizeof(PartSizes::first) == 8 && sizeof(PartSizes::total) == 8, "part sizes are 64-bit");
+static_assert(sizeof(RecordedCheck::size) == 8 && sizeof(JoinOutcome::bytes) == 8, "file sizes are 64-bit");
+static_assert(sizeof(LARGE_INTEGER::QuadPart) == 8, "the system's sizes are 64-bit");
+static_assert(kJoinBufferSize <= 0xFFFFFFFFu && sizeof(DWORD) == 4, "a block fits one read and one write");
+
 // Looks at every part's size before anything is created, so a part not copied yet leaves no trace. Only the
 // attributes are read here (no handle is opened; a folder of a part's name reads as empty); a part that cannot be
 // opened is found while copying, and the incomplete file is removed then.
-JoinOutcome CheckParts(const char* fileName, unsigned count, unsigned long long& firstSize,
-                       unsigned long long& lastSize) {
+JoinOutcome CheckParts(const char* fileName, unsigned count, PartSizes& sizes) {
     char name[kPartNameCapacity];
+    sizes = PartSizes{0, 0, 0};
     for (unsigned i = 0; i < count; ++i) {
         TextBuilder partName(name, sizeof name);
         MakePartName(partName, fileName, i);
         WIN32_FILE_ATTRIBUTE_DATA attributes;
         if (!GetFileAttributesExA(partName.Text(), GetFileExInfoStandard, &attributes))
             return PartNotReached(i);
-        unsigned long long size =
-            (static_cast<unsigned long long>(attributes.nFileSizeHigh) << 32) | attributes.nFileSizeLow;
+        const uint64_t size = (static_cast<uint64_t>(attributes.nFileSizeHigh) << 32) | attributes.nFileSizeLow;
         if (i == 0)
-            firstSize = size;
-        lastSize = size;
-        JoinFault fault = SizeFaultToJoinFault(CheckPartSize(size, firstSize, i, count));
+            sizes.first = size;
+        sizes.last = size;
+        JoinFault fault = SizeFaultToJoinFault(CheckPartSize(size, sizes.first, i, count));
         if (fault != JoinFault::None)
-            return Outcome(fault, i, 0);
+            return MakeOutcome(fault, i, 0);
+        sizes.total += size; // at most 2^31 parts of less than 2^32 bytes: no overflow
     }
-    return Outcome(JoinFault::None, 0, 0);
+    return MakeOutcome(JoinFault::None, 0, 0);
 }
 
+// With a recorded size, the parts must add up to it; every part but the last already has the first's size, so a
+// difference lies in the last part.
+JoinOutcome CheckRecordedSize(unsigned count, uint64_t total, const RecordedCheck& check) {
+    if (!check.present || total == check.size)
+        return MakeOutcome(JoinFault::None, 0, 0);
+    JoinOutcome outcome;
+    if (count == 0) {
+        outcome = MakeOutcome(JoinFault::NoPartsForSize, 0, 0);
+        outcome.bytes = check.size;
+    } else if (total < check.size) {
+        outcome = MakeOutcome(JoinFault::LastPartShort, count - 1, 0);
+        outcome.bytes = check.size - total;
+    } else {
+        outcome = MakeOutcome(JoinFault::LastPartLong, count - 1, 0);
+        outcome.bytes = total - check.size;
+    }
+    return outcome;
+}
+
+// One copy under way: the buffer, the running CRC and how far it has come.
+struct Copy {
+    HANDLE target;
+    void* buffer;
+    unsigned bufferSize;
+    bool checking;
+    uint32_t crc;
+    uint64_t done;
+    uint64_t total;
+    const JoinObserver& observer;
+};
+
 // Appends exactly `expected` bytes of the part to the target, through the buffer.
-JoinOutcome AppendPart(HANDLE target, HANDLE part, unsigned index, unsigned long long expected, void* buffer,
-                       unsigned bufferSize) {
-    unsigned long long remaining = expected;
+JoinOutcome AppendPart(Copy& copy, HANDLE part, unsigned index, uint64_t expected) {
+    uint64_t remaining = expected;
     while (remaining != 0) {
-        DWORD wanted = remaining < bufferSize ? static_cast<DWORD>(remaining) : bufferSize;
+        if (copy.observer.stopRequested(copy.observer.context))
+            return MakeOutcome(JoinFault::Stopped, index, 0);
+        const DWORD wanted = remaining < copy.bufferSize ? static_cast<DWORD>(remaining) : copy.bufferSize;
         DWORD got = 0;
-        if (!ReadFile(part, buffer, wanted, &got, nullptr))
-            return Outcome(JoinFault::PartUnreadable, index, GetLastError());
+        if (!ReadFile(part, copy.buffer, wanted, &got, nullptr))
+            return MakeOutcome(JoinFault::PartUnreadable, index, GetLastError());
         if (got == 0)
-            return Outcome(JoinFault::PartChanged, index, 0);
+            return MakeOutcome(JoinFault::PartChanged, index, 0);
+        // Taken while the block is still in the processor's caches.
+        if (copy.checking)
+            copy.crc = Crc32Update(copy.crc, copy.buffer, got);
         DWORD put = 0;
-        if (!WriteFile(target, buffer, got, &put, nullptr))
-            return Outcome(JoinFault::TargetUnwritten, index, GetLastError());
+        if (!WriteFile(copy.target, copy.buffer, got, &put, nullptr))
+            return MakeOutcome(JoinFault::TargetUnwritten, index, GetLastError());
         if (put != got)
-            return Outcome(JoinFault::TargetUnwritten, index, ERROR_DISK_FULL);
+            return MakeOutcome(JoinFault::TargetUnwritten, index, ERROR_DISK_FULL);
         remaining -= got;
+        copy.done += got;
+        copy.observer.progress(copy.observer.context, copy.done, copy.total);
     }
     // A part that grew after the check would otherwise lose its tail silently.
     LARGE_INTEGER size;
     if (!GetFileSizeEx(part, &size))
-        return Outcome(JoinFault::PartUnreadable, index, GetLastError());
-    if (static_cast<unsigned long long>(size.QuadPart) != expected)
-        return Outcome(JoinFault::PartChanged, index, 0);
-    return Outcome(JoinFault::None, index, 0);
+        return MakeOutcome(JoinFault::PartUnreadable, index, GetLastError());
+    if (static_cast<uint64_t>(size.QuadPart) != expected)
+        return MakeOutcome(JoinFault::PartChanged, index, 0);
+    return MakeOutcome(JoinFault::None, index, 0);
 }
 
 // Appends the parts in order; each must still hold the size the check found (the first part's, or the last's).
-JoinOutcome CopyParts(HANDLE target, const char* fileName, unsigned count, unsigned long long firstSize,
-                      unsigned long long lastSize, void* buffer, unsigned bufferSize) {
+JoinOutcome CopyParts(Copy& copy, const char* fileName, unsigned count, const PartSizes& sizes) {
     for (unsigned i = 0; i < count; ++i) {
         FileHandle part = OpenPart(fileName, i);
-        if (!part.IsOpen()) {
+        if (!part.IsOpen())
             return PartNotReached(i);
-        }
-        JoinOutcome appended =
-            AppendPart(target, part.Get(), i, i + 1 == count ? lastSize : firstSize, buffer, bufferSize);
+        JoinOutcome appended = AppendPart(copy, part.Get(), i, i + 1 == count ? sizes.last : sizes.first);
         if (appended.fault != JoinFault::None)
             return appended;
     }
-    return Outcome(JoinFault::None, 0, 0);
+    return MakeOutcome(JoinFault::None, 0, 0);
 }
 
 } // namespace
 
-JoinOutcome JoinParts(const char* fileName, int storedCount, void* buffer, unsigned bufferSize) {
-    unsigned count = PartsToJoin(storedCount);
-    unsigned long long firstSize = 0, lastSize = 0;
-    JoinOutcome checked = CheckParts(fileName, count, firstSize, lastSize);
-    if (checked.fault != JoinFault::None)
-        return checked;
+JoinOutcome JoinParts(const char* fileName, int storedCount, const RecordedCheck& check, const JoinObserver& observer,
+                      void* buffer, unsigned bufferSize) {
+    const unsigned count = PartsToJoin(storedCount);
+    JoinOutcome outcome = CheckTarget(fileName);
+    if (outcome.fault != JoinFault::None)
+        return outcome;
+    PartSizes sizes;
+    outcome = CheckParts(fileName, count, sizes);
+    if (outcome.fault != JoinFault::None)
+        return outcome;
+    outcome = CheckRecordedSize(count, sizes.total, check);
+    if (outcome.fault != JoinFault::None)
+        return outcome;
 
-    // CREATE_NEW: a file already there is never opened, truncated or overwritten.
-    FileHandle target(CreateFileA(fileName, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  CREATE_NEW, FILE_ATTRIBUTE_ARCHIVE, nullptr));
-    if (!target.IsOpen()) {
+    PendingFile target;
+    if (!target.Create())
+        return MakeOutcome(JoinFault::TargetUncreated, 0, GetLastError());
+    Copy copy = {target.Handle(), buffer, bufferSize, check.present, 0, 0, sizes.total, observer};
+    observer.progress(observer.context, 0, sizes.total);
+    outcome = CopyParts(copy, fileName, count, sizes);
+    if (outcome.fault != JoinFault::None)
+        return outcome; // the pending file goes with it
+    if (check.present && copy.crc != check.crc)
+        return MakeOutcome(JoinFault::Mismatch, 0, 0);
+
+    if (!target.Close())
+        return MakeOutcome(JoinFault::TargetUnwritten, count ? count - 1 : 0, GetLastError());
+    if (!target.Publish(fileName)) {
         unsigned long error = GetLastError();
         bool exists = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
-        return Outcome(exists ? JoinFault::TargetExists : JoinFault::TargetUncreated, 0, error);
+        return MakeOutcome(exists ? JoinFault::TargetExists : JoinFault::TargetUncreated, 0, error);
     }
-
-    JoinOutcome copied = CopyParts(target.Get(), fileName, count, firstSize, lastSize, buffer, bufferSize);
-    if (copied.fault == JoinFault::None && !target.Close())
-        copied = Outcome(JoinFault::TargetUnwritten, count ? count - 1 : 0, GetLastError());
-    if (copied.fault != JoinFault::None) {
-        // The file is ours (CREATE_NEW) and incomplete: leave nothing that looks like a restored file.
-        target.Close();
-        DeleteFileA(fileName);
-    }
-    return copied;
+    outcome = MakeOutcome(JoinFault::None, 0, 0);
+    outcome.verified = check.present;
+    return outcome;
 }

@@ -1,5 +1,5 @@
 // The block lives in a section of its own that the linker script puts first in the initialised data, so the
-// splitter's writer finds the fields at the fixed file offsets.
+// splitter's writer finds the fields and the check block at their fixed file offsets.
 #include "patch_image.h"
 #include "patch_block.h"
 
@@ -11,8 +11,10 @@ struct PatchImage {
     char gap[kNameInData - kTitleInData - kFieldSize];
     char name[kFieldSize];
     unsigned char count[kPartCountSize];
+    unsigned char beforeCheck[kCheckInData - kCountInData - kPartCountSize];
+    unsigned char check[kCheckBlockSize]; // zeros in the template: no check data
 };
-static_assert(sizeof(PatchImage) == kCountInData + kPartCountSize, "the block's layout drifted");
+static_assert(sizeof(PatchImage) == kCheckInData + kCheckBlockSize, "the block's layout drifted");
 
 namespace {
 
@@ -48,4 +50,11 @@ int PatchedPartCount() {
     for (int i = kPartCountSize - 1; i >= 0; --i)
         value = (value << 8) | gPatchImage.count[i];
     return static_cast<int>(value);
+}
+
+RecordedCheck PatchedCheck() {
+    unsigned char block[kCheckBlockSize];
+    for (unsigned i = 0; i < kCheckBlockSize; ++i)
+        block[i] = gPatchImage.check[i];
+    return ReadCheckBlock(block);
 }

@@ -1,103 +1,130 @@
 #include "restore.h"
-#include <windows.h>
 #include "../maker.h"
 #include "join.h"
+#include "outcome_text.h"
+#include "patch_block.h"
 #include "patch_image.h"
+#include "progress.h"
 #include "text.h"
 
 namespace {
 
 // The first line, a second line that names the part or file and the reason, and the system's own wording.
 constexpr unsigned kMessageCapacity = 1536;
-constexpr unsigned kNameCapacity = 530;
+// The title field's text behind "100% - ".
+constexpr unsigned kTitleCapacity = patch_block::kFieldSize + 8;
+constexpr unsigned kNoPercentYet = 101;
 
-const char kDoneText[] = "Archivo Restaurado";
-const char kFailedText[] = "Se produjo un fallo a la hora de restaurar el archivo";
-
-// Buffers of the message kept out of the stack frame, which has no room for large arrays here.
+// Kept out of the stack frames, which have no room for large arrays here.
 char gMessage[kMessageCapacity];
-char gPartName[kNameCapacity];
-char gSystemText[512];
+char gTitle[kTitleCapacity];
 
-// The system's description of an error, in the user's language, without the trailing line break.
-const char* SystemText(unsigned long error) {
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
-                                  gSystemText, sizeof gSystemText, nullptr);
-    while (length > 0 && (gSystemText[length - 1] == '\r' || gSystemText[length - 1] == '\n' ||
-                          gSystemText[length - 1] == ' ' || gSystemText[length - 1] == '.'))
-        --length;
-    gSystemText[length] = 0;
-    if (length == 0) {
-        TextBuilder code(gSystemText, sizeof gSystemText);
-        code.Add("error ").AddDecimal(error);
+// The running restore: its thread (null when none), the window it reports to and the stop request. The outcome
+// is written by the thread before it posts its end and read by the window's thread after the thread has ended.
+HANDLE gThread;
+HWND gWindow;
+volatile LONG gStop;
+JoinOutcome gOutcome;
+// The last percentage posted, kept by the restore's thread.
+unsigned gLastPercent;
+
+void OnProgress(void*, uint64_t done, uint64_t total) {
+    const unsigned percent = PercentDone(done, total);
+    // Only when the title would change: at most 101 messages a restore.
+    if (percent != gLastPercent) {
+        gLastPercent = percent;
+        PostMessageA(gWindow, kRestoreProgressMessage, percent, 0);
     }
-    return gSystemText;
 }
 
-// How each fault reads on the failure message's second line: the text before the quoted name, whether that name
-// is the part's (or the restored file's), the text after it, and whether the system's wording follows.
-struct FailureWording {
-    const char* before;
-    bool namesPart;
-    const char* after;
-    bool systemText;
-};
+bool StopRequested(void*) {
+    return InterlockedCompareExchange(&gStop, 0, 0) != 0;
+}
 
-// In the order of JoinFault.
-const FailureWording kWordings[] = {
-    {"", false, "", false},
-    {"Falta la parte ", true, " en esta carpeta", false},
-    {"No se puede abrir la parte ", true, ": ", true},
-    {"No se puede leer la parte ", true, ": ", true},
-    {"La parte ", true, " está vacía", false},
-    {"La parte ", true, " no tiene el tamaño de la primera parte", false},
-    {"La parte ", true, " es mayor que las anteriores", false},
-    {"La parte ", true, " cambió de tamaño mientras se restauraba", false},
-    {"Ya existe un archivo ", false, " en esta carpeta", false},
-    {"No se puede crear el archivo ", false, ": ", true},
-    {"No se puede escribir la parte ", true, " en el archivo restaurado: ", true},
-};
-static_assert(sizeof kWordings / sizeof kWordings[0] == static_cast<unsigned>(JoinFault::TargetUnwritten) + 1,
-              "one wording per fault");
+JoinOutcome Restore() {
+    void* buffer = VirtualAlloc(nullptr, kJoinBufferSize, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (buffer == nullptr)
+        return MakeOutcome(JoinFault::NoMemory, 0, GetLastError());
+    const JoinObserver observer = {nullptr, OnProgress, StopRequested};
+    JoinOutcome outcome =
+        JoinParts(PatchedName(), PatchedPartCount(), PatchedCheck(), observer, buffer, kJoinBufferSize);
+    VirtualFree(buffer, 0, MEM_RELEASE);
+    return outcome;
+}
 
-// The second line of the failure message: what went wrong, and with which part or file.
-void DescribeFailure(TextBuilder& out, const JoinOutcome& outcome, const char* fileName, int storedCount) {
-    // A template that was never filled in names no file that could exist.
-    if (outcome.fault == JoinFault::TargetUncreated && storedCount == -1) {
-        out.Add("Este restaurador no tiene los datos de ningún archivo.");
-        return;
-    }
-    const FailureWording& wording = kWordings[static_cast<unsigned>(outcome.fault)];
-    TextBuilder part(gPartName, sizeof gPartName);
-    MakePartName(part, fileName, outcome.part);
-    out.Add(wording.before).Add("\"").Add(wording.namesPart ? part.Text() : fileName).Add("\"").Add(wording.after);
-    if (wording.systemText)
-        out.Add(SystemText(outcome.error));
-    out.Add(".");
+DWORD WINAPI RestoreThread(void*) {
+    gOutcome = Restore();
+    // The window must learn of the end; a full message queue only delays it.
+    while (!PostMessageA(gWindow, kRestoreDoneMessage, 0, 0) && IsWindow(gWindow))
+        Sleep(50);
+    return 0;
+}
+
+void ShowOutcome(const JoinOutcome& outcome) {
+    TextBuilder message(gMessage, sizeof gMessage);
+    DescribeOutcome(message, outcome, PatchedName());
+    MessageBoxA(nullptr, message.Text(), maker::kLabel, MB_OK);
+}
+
+// A template that was never filled in: the count of -1 and a name that fills its whole field, which no file
+// name does.
+bool IsUnpatched() {
+    if (PatchedPartCount() != -1)
+        return false;
+    const char* name = PatchedName();
+    unsigned length = 0;
+    while (length < patch_block::kFieldSize && name[length] != 0)
+        ++length;
+    return length == patch_block::kFieldTextSize;
 }
 
 } // namespace
 
-void RestoreParts() {
-    const char* fileName = PatchedName();
-    int storedCount = PatchedPartCount();
-    JoinOutcome outcome;
-    void* buffer = VirtualAlloc(nullptr, kJoinBufferSize, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    if (buffer == nullptr) {
-        outcome.fault = JoinFault::TargetUncreated;
-        outcome.part = 0;
-        outcome.error = GetLastError();
-    } else {
-        outcome = JoinParts(fileName, storedCount, buffer, kJoinBufferSize);
-        VirtualFree(buffer, 0, MEM_RELEASE);
+void StartRestore(HWND window) {
+    if (gThread != nullptr)
+        return;
+    if (IsUnpatched()) {
+        ShowOutcome(MakeOutcome(JoinFault::Unpatched, 0, 0));
+        return;
     }
+    gWindow = window;
+    gLastPercent = kNoPercentYet;
+    InterlockedExchange(&gStop, 0);
+    DWORD id = 0;
+    gThread = CreateThread(nullptr, 0, RestoreThread, nullptr, 0, &id);
+    if (gThread == nullptr)
+        ShowOutcome(MakeOutcome(JoinFault::NotStarted, 0, GetLastError()));
+}
 
-    TextBuilder message(gMessage, sizeof gMessage);
-    if (outcome.fault == JoinFault::None) {
-        message.Add(kDoneText);
-    } else {
-        message.Add(kFailedText).Add("\n");
-        DescribeFailure(message, outcome, fileName, storedCount);
-    }
-    MessageBoxA(nullptr, message.Text(), maker::kLabel, MB_OK);
+bool RestoreRunning() {
+    return gThread != nullptr;
+}
+
+void StopRestore() {
+    InterlockedExchange(&gStop, 1);
+}
+
+void WaitForRestoreEnd(DWORD timeoutMs) {
+    if (gThread != nullptr)
+        WaitForSingleObject(gThread, timeoutMs);
+}
+
+void OnRestoreProgress(HWND window, unsigned percent) {
+    if (gThread == nullptr)
+        return; // a late message of a restore that has ended
+    TextBuilder title(gTitle, sizeof gTitle);
+    MakeProgressTitle(title, percent, PatchedTitle());
+    SetWindowTextA(window, title.Text());
+}
+
+void OnRestoreDone(HWND window, bool quiet) {
+    if (gThread == nullptr)
+        return;
+    // The thread has posted its last message and is returning.
+    WaitForSingleObject(gThread, INFINITE);
+    CloseHandle(gThread);
+    gThread = nullptr;
+    SetWindowTextA(window, PatchedTitle());
+    if (!quiet)
+        ShowOutcome(gOutcome);
 }

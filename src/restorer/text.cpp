@@ -1,5 +1,25 @@
 #include "text.h"
 
+namespace {
+
+constexpr unsigned kMaxDigits = 20; // 18,446,744,073,709,551,615
+
+struct Powers {
+    uint64_t ofTen[kMaxDigits];
+};
+
+constexpr Powers MakePowers() {
+    Powers powers{};
+    uint64_t power = 1;
+    for (unsigned i = 0; i < kMaxDigits; ++i, power *= 10)
+        powers.ofTen[i] = power;
+    return powers;
+}
+
+constexpr Powers kPowers = MakePowers();
+
+} // namespace
+
 TextBuilder& TextBuilder::Add(const char* text) {
     while (*text && length_ + 1 < capacity_)
         buffer_[length_++] = *text++;
@@ -7,15 +27,21 @@ TextBuilder& TextBuilder::Add(const char* text) {
     return *this;
 }
 
-TextBuilder& TextBuilder::AddDecimal(unsigned value) {
-    char digits[11];
-    char* first = digits + sizeof digits - 1;
-    *first = 0;
-    do {
-        *--first = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    return Add(first);
+// Digit by digit by subtraction: a 32-bit build has no 64-bit division without a runtime.
+TextBuilder& TextBuilder::AddDecimal(uint64_t value) {
+    char digits[kMaxDigits + 1];
+    unsigned length = 0;
+    for (unsigned i = kMaxDigits; i-- > 0;) {
+        char digit = '0';
+        while (value >= kPowers.ofTen[i]) {
+            value -= kPowers.ofTen[i];
+            ++digit;
+        }
+        if (digit != '0' || length != 0 || i == 0)
+            digits[length++] = digit;
+    }
+    digits[length] = 0;
+    return Add(digits);
 }
 
 void MakePartName(TextBuilder& out, const char* fileName, unsigned index) {

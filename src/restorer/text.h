@@ -1,6 +1,8 @@
 // Building texts in a fixed buffer without a C runtime: part names and the engine's messages.
 #pragma once
 
+#include <stdint.h>
+
 class TextBuilder {
 public:
     TextBuilder(char* buffer, unsigned capacity) : buffer_(buffer), capacity_(capacity) { buffer_[0] = 0; }
@@ -9,7 +11,8 @@ public:
 
     // Appends as much as fits; the text stays NUL-terminated.
     TextBuilder& Add(const char* text);
-    TextBuilder& AddDecimal(unsigned value);
+    // Decimal digits without leading zeros or separators.
+    TextBuilder& AddDecimal(uint64_t value);
     const char* Text() const { return buffer_; }
     unsigned Length() const { return length_; }
 

@@ -13,6 +13,11 @@ constexpr int kBannerBitmap = 103;
 constexpr COLORREF kLightGrey = RGB(192, 192, 192);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
+// The smallest size of the "MS Sans Serif" face on Windows, which the captions get whatever smaller size is
+// asked for: a bitmap face cannot shrink.
+constexpr int kButtonFontPoints = 8;
+// How long the end of the session waits for a stopped restore to remove its file: a block or two of copying.
+constexpr DWORD kSessionEndWaitMs = 5000;
 
 const char kClassName[] = "Buttons";
 const char* const kCaptions[kButtonCount] = {"Restaurar", "Acerca de...", "Salir"};
@@ -32,6 +37,7 @@ HFONT gButtonFont;
 HWND gBanner;
 HBITMAP gBannerPicture;
 bool gFirstPaint;
+bool gCloseWhenRestoreEnds;
 ButtonRecord gButtons[kButtonCount] = {kStartButtons[0], kStartButtons[1], kStartButtons[2]};
 
 } // namespace
@@ -93,7 +99,7 @@ void Carry(HWND window, const Reaction& reaction) {
         DrawLook(reaction.drawings[i].button, reaction.drawings[i].look);
     switch (reaction.action) {
         case Action::Restore:
-            RestoreParts();
+            StartRestore(window);
             break;
         case Action::About:
             MessageBoxA(window, gAboutText, maker::kLabel, MB_OK);
@@ -117,6 +123,14 @@ void CreateBanner(HWND window) {
     SendMessageA(gBanner, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(gBannerPicture));
 }
 
+HFONT CreateButtonFont() {
+    HDC screen = GetDC(nullptr);
+    const int height = -MulDiv(kButtonFontPoints, GetDeviceCaps(screen, LOGPIXELSY), 72);
+    ReleaseDC(nullptr, screen);
+    return CreateFontA(height, 0, 0, 0, 0, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif");
+}
+
 unsigned LowWord(LPARAM value) {
     return static_cast<unsigned>(value) & 0xFFFFu;
 }
@@ -130,9 +144,7 @@ unsigned HighWord(LPARAM value) {
 LRESULT CALLBACK RestorerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE:
-            gButtonFont =
-                CreateFontA(3, 3, 0, 0, 0, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif");
+            gButtonFont = CreateButtonFont();
             gFirstPaint = true;
             return 0;
         case WM_PAINT:
@@ -151,6 +163,29 @@ LRESULT CALLBACK RestorerWndProc(HWND window, UINT message, WPARAM wParam, LPARA
             return 0;
         case WM_LBUTTONUP:
             Carry(window, OnButtonUp(gButtons, LowWord(lParam), HighWord(lParam)));
+            return 0;
+        case WM_CLOSE:
+            // Closing during a restore stops it first; the window goes once the restore has removed its file.
+            if (RestoreRunning()) {
+                gCloseWhenRestoreEnds = true;
+                StopRestore();
+                return 0;
+            }
+            break; // the default handling destroys the window
+        case WM_ENDSESSION:
+            // The process ends as soon as this returns: the restore gets its moment to remove its file.
+            if (wParam && RestoreRunning()) {
+                StopRestore();
+                WaitForRestoreEnd(kSessionEndWaitMs);
+            }
+            return 0;
+        case kRestoreProgressMessage:
+            OnRestoreProgress(window, static_cast<unsigned>(wParam));
+            return 0;
+        case kRestoreDoneMessage:
+            OnRestoreDone(window, gCloseWhenRestoreEnds);
+            if (gCloseWhenRestoreEnds)
+                DestroyWindow(window);
             return 0;
         case WM_DESTROY:
             PostQuitMessage(0);

@@ -14,8 +14,11 @@ IMAGES = {"i686": os.path.join(ROOT, "dist", "win32", "restorer.exe"),
           "x86_64": os.path.join(ROOT, "dist", "win64", "restorer.exe")}
 
 
-def run_check(arch, path):
-    return subprocess.run([sys.executable, CHECK, arch, path], capture_output=True, text=True)
+HEADER = os.path.join(ROOT, "src", "restorer", "patch_block.h")
+
+
+def run_check(arch, path, *options):
+    return subprocess.run([sys.executable, CHECK, *options, arch, path], capture_output=True, text=True)
 
 
 def checksum_offset(data):
@@ -35,6 +38,8 @@ def damage_cases():
         "name placeholder": lambda d: d.__setitem__(7084, ord("x")),
         "name NUL": lambda d: d.__setitem__(7596, 1),
         "part count": lambda d: d.__setitem__(7600, 0),
+        "check block start": lambda d: d.__setitem__(7608, ord("F")),
+        "check block end": lambda d: d.__setitem__(7639, 1),
         "checksum": lambda d: d.__setitem__(checksum_offset(d), 0x5A),
         "foreign import": rename_import,
         "block shifted": lambda d: d.__setitem__(slice(6221, 7601), d[6222:7602]),
@@ -46,7 +51,7 @@ class LayoutTest(unittest.TestCase):
         for arch, path in IMAGES.items():
             with self.subTest(arch=arch):
                 self.assertTrue(os.path.exists(path), path + " was not built")
-                result = run_check(arch, path)
+                result = run_check(arch, path, "--header=" + HEADER)
                 self.assertEqual(result.returncode, 0, result.stderr)
 
     def test_damaged_copies_fail(self):
@@ -61,6 +66,20 @@ class LayoutTest(unittest.TestCase):
                         open(copy, "wb").write(data)
                         result = run_check(arch, copy)
                         self.assertNotEqual(result.returncode, 0, name + " went unnoticed")
+
+    def test_header_that_moved_an_offset_fails(self):
+        original = open(HEADER, encoding="utf-8").read()
+        moves = {"check block": ("kCheckBlockOffset = 7608", "kCheckBlockOffset = 7616"),
+                 "check block size": ("kCheckBlockSize = 32", "kCheckBlockSize = 40"),
+                 "name field": ("kNameFieldOffset = 7084", "kNameFieldOffset = 7085")}
+        with tempfile.TemporaryDirectory() as folder:
+            for name, (old, new) in moves.items():
+                with self.subTest(moved=name):
+                    self.assertIn(old, original)
+                    header = os.path.join(folder, "patch_block.h")
+                    open(header, "w", encoding="utf-8").write(original.replace(old, new))
+                    result = run_check("x86_64", IMAGES["x86_64"], "--header=" + header)
+                    self.assertNotEqual(result.returncode, 0, name + " moved unnoticed")
 
     def test_wrong_architecture_fails(self):
         self.assertNotEqual(run_check("x86_64", IMAGES["i686"]).returncode, 0)

@@ -1,12 +1,19 @@
-// The restorer's pure decisions: hit tests, how the buttons' looks follow the mouse, the part-set rules and texts.
+// The restorer's pure decisions: hit tests, how the buttons' looks follow the mouse, the part-set rules, the check
+// block, the progress shown in the title and the texts of the box a restore ends with.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <cstring>
 #include <string>
 #include <vector>
 
-#include "../../src/restorer/buttons.h"
-#include "../../src/restorer/part_set.h"
-#include "../../src/restorer/text.h"
+#include "restorer/buttons.h"
+#include "restorer/check_block.h"
+#include "restorer/outcome_text.h"
+#include "restorer/part_set.h"
+#include "restorer/progress.h"
+#include "restorer/text.h"
 
 namespace {
 
@@ -196,6 +203,12 @@ TEST(RestorerPartSet, SizesMustFitTheSet) {
         {0, 0, 0, 1, SizeFault::Empty},
         {0x7FFFFFFFull, 0x7FFFFFFFull, 1, 2, SizeFault::None},
         {0x80000000ull, 0x80000000ull, 0, 2, SizeFault::None},
+        // Parts up to 4 GiB - 1 byte, compared in 64 bits: no size wraps into another.
+        {0xFFFFFFFFull, 0xFFFFFFFFull, 1, 3, SizeFault::None},
+        {0x1FFFFFFFEull, 0xFFFFFFFEull, 1, 3, SizeFault::DiffersFromFirst},
+        {0x100000000ull, 0xFFFFFFFFull, 2, 3, SizeFault::LastLarger},
+        {0x100000000ull, 0x100000000ull, 1, 3, SizeFault::None},
+        {0x1ull, 0x100000001ull, 2, 3, SizeFault::None},
     };
     for (const SizeCase& c : cases)
         EXPECT_EQ(CheckPartSize(c.size, c.first, c.index, c.count), c.fault)
@@ -232,6 +245,176 @@ TEST(RestorerText, PartNamesAndBounds) {
     cut.Add("abc").Add("defgh");
     EXPECT_STREQ(cut.Text(), "abcde");
     EXPECT_EQ(cut.Length(), 5u);
+}
+
+TEST(RestorerText, DecimalsOfSixtyFourBits) {
+    const struct {
+        uint64_t value;
+        const char* text;
+    } cases[] = {
+        {0, "0"},
+        {7, "7"},
+        {10, "10"},
+        {4294967295ull, "4294967295"},
+        {4294967296ull, "4294967296"},
+        {4831838208ull, "4831838208"},
+        {10000000000000000000ull, "10000000000000000000"},
+        {18446744073709551615ull, "18446744073709551615"},
+    };
+    for (const auto& c : cases) {
+        char buffer[32];
+        TextBuilder text(buffer, sizeof buffer);
+        text.AddDecimal(c.value);
+        EXPECT_STREQ(text.Text(), c.text);
+    }
+}
+
+// The block as the splitter's writer lays it out: marker, version, zero, size, CRC-32, zero; little-endian.
+struct CheckBytes {
+    unsigned char bytes[patch_block::kCheckBlockSize] = {};
+
+    CheckBytes& Marker(const char* marker) {
+        std::memcpy(bytes, marker, 8);
+        return *this;
+    }
+    CheckBytes& Value(unsigned at, uint64_t value, unsigned width) {
+        for (unsigned i = 0; i < width; ++i)
+            bytes[at + i] = static_cast<unsigned char>(value >> (8 * i));
+        return *this;
+    }
+    static CheckBytes Written(uint64_t size, uint32_t crc) {
+        CheckBytes block;
+        block.Marker("FXLCHECK").Value(8, 1, 4).Value(16, size, 8).Value(24, crc, 4);
+        return block;
+    }
+};
+
+TEST(RestorerCheckBlock, ReadOnlyWithTheMarkerAndAKnownVersion) {
+    const RecordedCheck written = ReadCheckBlock(CheckBytes::Written(0x12345678ABull, 0xCBF43926u).bytes);
+    EXPECT_TRUE(written.present);
+    EXPECT_EQ(written.size, 0x12345678ABull);
+    EXPECT_EQ(written.crc, 0xCBF43926u);
+
+    const RecordedCheck empty = ReadCheckBlock(CheckBytes::Written(0, 0).bytes);
+    EXPECT_TRUE(empty.present) << "a file of 0 bytes has check data too";
+    EXPECT_EQ(empty.size, 0u);
+
+    const struct {
+        const char* title;
+        CheckBytes block;
+    } absent[] = {
+        {"all zeros", CheckBytes()},
+        {"a marker that differs in its last letter", CheckBytes::Written(5, 6).Marker("FXLCHECX")},
+        {"a lower-case marker", CheckBytes::Written(5, 6).Marker("fxlcheck")},
+        {"version 0", CheckBytes::Written(5, 6).Value(8, 0, 4)},
+        {"version 2", CheckBytes::Written(5, 6).Value(8, 2, 4)},
+        {"version 1 in the wrong byte", CheckBytes::Written(5, 6).Value(8, 0x01000000u, 4)},
+    };
+    for (const auto& c : absent)
+        EXPECT_FALSE(ReadCheckBlock(c.block.bytes).present) << c.title;
+}
+
+TEST(RestorerProgress, PercentOfSixtyFourBitSizes) {
+    const struct {
+        uint64_t done, total;
+        unsigned percent;
+    } cases[] = {
+        {0, 0, 100},
+        {0, 1, 0},
+        {1, 1, 100},
+        {1, 3, 33},
+        {2, 3, 66},
+        {999, 1000, 99},
+        {0, 4831838208ull, 0},
+        {2415919104ull, 4831838208ull, 50},
+        {4831838207ull, 4831838208ull, 99}, // a byte short is never shown as done
+        {4831838208ull, 4831838208ull, 100},
+        {9223372036854775807ull, 18446744073709551615ull, 49},
+        {18446744073709551614ull, 18446744073709551615ull, 99},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PercentDone(c.done, c.total), c.percent) << c.done << " of " << c.total;
+
+    char buffer[64];
+    TextBuilder title(buffer, sizeof buffer);
+    MakeProgressTitle(title, 37, "Restaurador de datos.bin");
+    EXPECT_STREQ(title.Text(), "37% - Restaurador de datos.bin");
+}
+
+std::string Describe(JoinFault fault, unsigned part, unsigned long error, uint64_t bytes, bool verified) {
+    JoinOutcome outcome = MakeOutcome(fault, part, error);
+    outcome.bytes = bytes;
+    outcome.verified = verified;
+    char buffer[2048];
+    TextBuilder text(buffer, sizeof buffer);
+    DescribeOutcome(text, outcome, "datos.bin");
+    return text.Text();
+}
+
+// The system's own wording of an error, as the box carries it: without the line break and the final point.
+std::string SystemWording(unsigned long error) {
+    char text[512] = {};
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
+                                  sizeof text, nullptr);
+    std::string wording(text, length);
+    while (!wording.empty() && std::strchr("\r\n .", wording.back()))
+        wording.pop_back();
+    return wording;
+}
+
+TEST(RestorerOutcomeText, EveryOutcomeInItsOwnWords) {
+    const std::string failed = "Se produjo un fallo a la hora de restaurar el archivo\n";
+    const std::string denied = SystemWording(ERROR_ACCESS_DENIED);
+    ASSERT_FALSE(denied.empty());
+    const struct {
+        JoinFault fault;
+        unsigned part;
+        unsigned long error;
+        uint64_t bytes;
+        bool verified;
+        std::string text;
+    } cases[] = {
+        {JoinFault::None, 0, 0, 0, false, "Archivo Restaurado"},
+        {JoinFault::None, 0, 0, 0, true, "Archivo Restaurado\nSe ha comprobado que es idéntico al original."},
+        {JoinFault::PartMissing, 3, ERROR_FILE_NOT_FOUND, 0, false,
+         failed + "Falta la parte \"datos.bin.3\" en esta carpeta."},
+        {JoinFault::PartUnopenable, 6, ERROR_ACCESS_DENIED, 0, false,
+         failed + "No se puede abrir la parte \"datos.bin.6\": " + denied + "."},
+        {JoinFault::PartUnreadable, 1, ERROR_ACCESS_DENIED, 0, false,
+         failed + "No se puede leer la parte \"datos.bin.1\": " + denied + "."},
+        {JoinFault::PartEmpty, 2, 0, 0, false, failed + "La parte \"datos.bin.2\" está vacía."},
+        {JoinFault::PartWrongSize, 5, 0, 0, false,
+         failed + "La parte \"datos.bin.5\" no tiene el tamaño de la primera parte."},
+        {JoinFault::PartLastLarger, 1, 0, 0, false, failed + "La parte \"datos.bin.1\" es mayor que las anteriores."},
+        {JoinFault::PartChanged, 0, 0, 0, false,
+         failed + "La parte \"datos.bin.0\" cambió de tamaño mientras se restauraba."},
+        {JoinFault::LastPartShort, 7, 0, 1, false,
+         failed + "La parte \"datos.bin.7\" está incompleta: le falta 1 byte."},
+        {JoinFault::LastPartShort, 2, 0, 4294967296ull, false,
+         failed + "La parte \"datos.bin.2\" está incompleta: le faltan 4294967296 bytes."},
+        {JoinFault::LastPartLong, 7, 0, 1, false,
+         failed + "La parte \"datos.bin.7\" es más larga de lo que era: le sobra 1 byte."},
+        {JoinFault::LastPartLong, 0, 0, 12, false,
+         failed + "La parte \"datos.bin.0\" es más larga de lo que era: le sobran 12 bytes."},
+        {JoinFault::NoPartsForSize, 0, 0, 5000, false,
+         failed + "Este restaurador no tiene partes que unir, pero el archivo original tenía 5000 bytes."},
+        {JoinFault::TargetExists, 0, ERROR_FILE_EXISTS, 0, false,
+         failed + "Ya existe un archivo \"datos.bin\" en esta carpeta."},
+        {JoinFault::TargetUncreated, 0, ERROR_ACCESS_DENIED, 0, false,
+         failed + "No se puede crear el archivo \"datos.bin\": " + denied + "."},
+        {JoinFault::TargetUnwritten, 4, ERROR_ACCESS_DENIED, 0, false,
+         failed + "No se puede escribir la parte \"datos.bin.4\" en el archivo restaurado: " + denied + "."},
+        {JoinFault::Mismatch, 0, 0, 0, false,
+         failed + "El archivo restaurado no coincide con el original: alguna de las partes está dañada."},
+        {JoinFault::Stopped, 0, 0, 0, false, failed + "La restauración se ha detenido."},
+        {JoinFault::NoMemory, 0, ERROR_NOT_ENOUGH_MEMORY, 0, false,
+         failed + "No se pudo reservar la memoria de la copia: " + SystemWording(ERROR_NOT_ENOUGH_MEMORY) + "."},
+        {JoinFault::NotStarted, 0, ERROR_NOT_ENOUGH_MEMORY, 0, false,
+         failed + "No se pudo poner en marcha la restauración: " + SystemWording(ERROR_NOT_ENOUGH_MEMORY) + "."},
+        {JoinFault::Unpatched, 0, 0, 0, false, failed + "Este restaurador no tiene los datos de ningún archivo."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Describe(c.fault, c.part, c.error, c.bytes, c.verified), c.text);
 }
 
 } // namespace

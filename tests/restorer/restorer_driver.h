@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
@@ -70,13 +71,16 @@ inline std::vector<std::string> FolderNames(const std::string& folder) {
 
 class Folder {
 public:
-    Folder() {
-        char base[MAX_PATH];
-        GetTempPathA(MAX_PATH, base);
+    // In the system's temporary folder, or under base (ending in a backslash).
+    explicit Folder(std::string base = std::string()) {
+        if (base.empty()) {
+            char temp[MAX_PATH];
+            GetTempPathA(MAX_PATH, temp);
+            base = temp;
+        }
         static int counter = 0;
         do {
-            path_ = std::string(base) + "restorer_test_" + std::to_string(GetCurrentProcessId()) + "_" +
-                    std::to_string(++counter);
+            path_ = base + "restorer_test_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++counter);
         } while (!CreateDirectoryA(path_.c_str(), nullptr));
     }
     ~Folder() {
@@ -116,6 +120,29 @@ inline void PatchRestorer(const std::string& exe, const std::string& title, cons
     put(7084, name);
     for (int i = 0; i < 4; ++i)
         image[7597 + i] = static_cast<char>((static_cast<std::uint32_t>(count) >> (8 * i)) & 0xFF);
+    WriteAll(exe, image);
+}
+
+// The check block the way the splitter writes it, at an offset of the test's own: "FXLCHECK", the version, four
+// zero bytes, the file's size in 8 bytes, its CRC-32 in 4, four zero bytes; little-endian.
+inline void PatchCheckBlock(const std::string& exe, std::uint64_t size, std::uint32_t crc, std::uint32_t version = 1) {
+    Bytes image = ReadAll(exe);
+    char* block = image.data() + 7608;
+    std::fill(block, block + 32, 0);
+    std::copy_n("FXLCHECK", 8, block);
+    for (int i = 0; i < 4; ++i) {
+        block[8 + i] = static_cast<char>((version >> (8 * i)) & 0xFF);
+        block[24 + i] = static_cast<char>((crc >> (8 * i)) & 0xFF);
+    }
+    for (int i = 0; i < 8; ++i)
+        block[16 + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
+    WriteAll(exe, image);
+}
+
+// A check block of zeros, as a restorer patched only in its three fields has.
+inline void ClearCheckBlock(const std::string& exe) {
+    Bytes image = ReadAll(exe);
+    std::fill(image.begin() + 7608, image.begin() + 7608 + 32, 0);
     WriteAll(exe, image);
 }
 
@@ -219,6 +246,13 @@ public:
     RestorerProcess& operator=(const RestorerProcess&) = delete;
 
     HWND Window() const { return window_; }
+    DWORD ProcessId() const { return info_.dwProcessId; }
+
+    // Ends the program at once, as the task manager does.
+    void Kill() {
+        TerminateProcess(info_.hProcess, 1);
+        WaitForSingleObject(info_.hProcess, 5000);
+    }
 
     // Brings the window to the front and moves the pointer onto a point of its client area, waiting until the
     // window is really there under the pointer, so that no input reaches the desktop instead.

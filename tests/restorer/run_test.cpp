@@ -2,18 +2,27 @@
 #include <gtest/gtest.h>
 
 #include "restorer_driver.h"
+#include "common/Crc32.h"
 #include "maker.h"
+
+#include <algorithm>
 
 namespace {
 
 using namespace restorer_test;
 
 const char kDone[] = "Archivo Restaurado";
+const char kVerified[] = "Archivo Restaurado\nSe ha comprobado que es idéntico al original.";
 const char kFailed[] = "Se produjo un fallo a la hora de restaurar el archivo";
 const std::string kName = "datos.bin";
 
 enum class Before { Nothing, ReadOnlyParts, PartOpenForReading, PartLocked, RestoredFileExists, Unpatched };
 enum class After { Joined, Empty, Absent, Kept };
+// What the check block holds: zeros (the template's), the size and CRC-32 of the parts as written (before any
+// damage), those of every part written (strays included), or the right values under a version of the future.
+enum class Record { Zeros, Joined, AllWritten, LaterVersion };
+// What happens to the parts after the record was taken.
+enum class Damage { None, FlipMiddleByte, LastPartShort, LastPartLong };
 
 constexpr std::size_t kLeftOut = 0;
 constexpr std::size_t kEmptyPart = static_cast<std::size_t>(-1);
@@ -26,6 +35,8 @@ struct RunCase {
     bool succeeds;
     const char* secondLine; // a piece of the failure message's second line
     After after;
+    Record record = Record::Zeros;
+    Damage damage = Damage::None;
 };
 
 const RunCase kCases[] = {
@@ -72,6 +83,70 @@ const RunCase kCases[] = {
      "Ya existe un archivo \"datos.bin\"",
      After::Kept},
     {"unpatched template", {6000}, -1, Before::Unpatched, false, "no tiene los datos", After::Absent},
+    // With the split file's size and CRC-32 recorded.
+    {"verified, three parts, a stray fourth",
+     {70000, 70000, 12345, 500},
+     3,
+     Before::Nothing,
+     true,
+     "",
+     After::Joined,
+     Record::Joined},
+    {"verified, one part", {4096}, 1, Before::Nothing, true, "", After::Joined, Record::Joined},
+    {"verified, a file of 0 bytes", {}, 0, Before::Nothing, true, "", After::Empty, Record::Joined},
+    {"a flipped byte in a middle part",
+     {9000, 9000, 9000, 9000, 77},
+     5,
+     Before::Nothing,
+     false,
+     "El archivo restaurado no coincide con el original: alguna de las partes está dañada",
+     After::Absent,
+     Record::Joined,
+     Damage::FlipMiddleByte},
+    {"the last part one byte short",
+     {9000, 9000, 77},
+     3,
+     Before::Nothing,
+     false,
+     "La parte \"datos.bin.2\" está incompleta: le falta 1 byte",
+     After::Absent,
+     Record::Joined,
+     Damage::LastPartShort},
+    {"the last part one byte long",
+     {9000, 9000, 77},
+     3,
+     Before::Nothing,
+     false,
+     "La parte \"datos.bin.2\" es más larga de lo que era: le sobra 1 byte",
+     After::Absent,
+     Record::Joined,
+     Damage::LastPartLong},
+    {"the only part one byte short",
+     {4096},
+     1,
+     Before::Nothing,
+     false,
+     "La parte \"datos.bin.0\" está incompleta: le falta 1 byte",
+     After::Absent,
+     Record::Joined,
+     Damage::LastPartShort},
+    {"a recorded size and no part",
+     {1000},
+     0,
+     Before::Nothing,
+     false,
+     "no tiene partes que unir, pero el archivo original tenía 1000 bytes",
+     After::Absent,
+     Record::AllWritten},
+    {"a check block of a later version",
+     {5000, 300},
+     2,
+     Before::Nothing,
+     true,
+     "",
+     After::Joined,
+     Record::LaterVersion,
+     Damage::FlipMiddleByte},
 };
 
 class RestorerRun : public ::testing::TestWithParam<RunCase> {};
@@ -97,6 +172,45 @@ TEST_P(RestorerRun, RestoresOrFailsCleanly) {
     ASSERT_TRUE(CopyFileA(TemplatePath().c_str(), exe.c_str(), TRUE)) << TemplatePath();
     if (c.before != Before::Unpatched)
         PatchRestorer(exe, "Restaurador de " + kName, kName, c.count);
+    switch (c.record) {
+        case Record::Zeros:
+            ClearCheckBlock(exe);
+            break;
+        case Record::Joined:
+            PatchCheckBlock(exe, joined.size(), Crc32Update(0, joined.data(), joined.size()));
+            break;
+        case Record::AllWritten: {
+            Bytes all;
+            for (const std::string& part : partNames) {
+                Bytes bytes = ReadAll(part);
+                all.insert(all.end(), bytes.begin(), bytes.end());
+            }
+            PatchCheckBlock(exe, all.size(), Crc32Update(0, all.data(), all.size()));
+            break;
+        }
+        case Record::LaterVersion:
+            PatchCheckBlock(exe, joined.size(), Crc32Update(0, joined.data(), joined.size()), 2);
+            break;
+    }
+    // The damage comes after the record; a restore that does not check joins the damaged parts as they are.
+    if (c.damage != Damage::None) {
+        const std::string& target = c.damage == Damage::FlipMiddleByte
+                                        ? partNames[partNames.size() / 2]
+                                        : partNames[static_cast<std::size_t>(c.count - 1)];
+        Bytes bytes = ReadAll(target);
+        if (c.damage == Damage::FlipMiddleByte)
+            bytes[bytes.size() / 2] ^= 0x10;
+        else if (c.damage == Damage::LastPartShort)
+            bytes.pop_back();
+        else
+            bytes.push_back('x');
+        WriteAll(target, bytes);
+        joined.clear();
+        for (std::int32_t i = 0; i < c.count; ++i) {
+            Bytes part = ReadAll(partNames[static_cast<std::size_t>(i)]);
+            joined.insert(joined.end(), part.begin(), part.end());
+        }
+    }
 
     const Bytes kept = Pattern(333, 99);
     HANDLE held = INVALID_HANDLE_VALUE;
@@ -131,6 +245,7 @@ TEST_P(RestorerRun, RestoresOrFailsCleanly) {
     std::vector<Bytes> partsBefore;
     for (const std::string& part : partNames)
         partsBefore.push_back(ReadAll(part));
+    std::vector<std::string> namesBefore = folder.Names();
 
     RestorerProcess restorer(exe, folder.Path());
     ASSERT_NE(restorer.Window(), nullptr) << "no restorer window";
@@ -144,8 +259,11 @@ TEST_P(RestorerRun, RestoresOrFailsCleanly) {
     ASSERT_NE(box.window, nullptr) << "no message box after the click on \"Restaurar\"";
     EXPECT_EQ(GetWindow(box.window, GW_OWNER), nullptr) << "the engine's boxes have no owner";
     EXPECT_EQ(box.caption, maker::kLabel);
+    // The title shows the title field's text again once the restore has ended.
+    EXPECT_EQ(WindowText(restorer.Window()),
+              c.before == Before::Unpatched ? std::string(512, 'B') : "Restaurador de " + kName);
     if (c.succeeds) {
-        EXPECT_EQ(box.text, kDone);
+        EXPECT_EQ(box.text, c.record == Record::Joined ? kVerified : kDone);
     } else {
         std::string firstLine = box.text.substr(0, box.text.find('\n'));
         EXPECT_EQ(firstLine, kFailed);
@@ -173,6 +291,13 @@ TEST_P(RestorerRun, RestoresOrFailsCleanly) {
     }
     for (std::size_t i = 0; i < partNames.size(); ++i)
         EXPECT_TRUE(ReadAll(partNames[i]) == partsBefore[i]) << partNames[i] << " changed";
+    // Nothing else is left in the folder: no temporary file, and the restored file only when it was made.
+    std::vector<std::string> namesAfter = folder.Names();
+    if (c.after == After::Joined || c.after == After::Empty)
+        namesBefore.push_back(kName);
+    std::sort(namesBefore.begin(), namesBefore.end());
+    std::sort(namesAfter.begin(), namesAfter.end());
+    EXPECT_EQ(namesAfter, namesBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RestorerRun, ::testing::ValuesIn(kCases),
@@ -211,6 +336,65 @@ TEST(RestorerWindow, ReleaseOnRestaurarAfterAPressElsewhereDoesNothing) {
     EXPECT_EQ(done.text, kDone);
     EXPECT_TRUE(restorer.CloseBox(done));
     EXPECT_TRUE(ReadAll(folder / kName) == Pattern(1000, 1));
+}
+
+// The rows and columns of a button's rectangle where its caption leaves dark ink, as the screen shows them.
+struct Ink {
+    int rows = 0;
+    int columns = 0;
+};
+
+Ink CaptionInk(HWND window, POINT centre) {
+    // The rectangles of "Restaurar", "Acerca de..." and "Salir" share their top and bottom rows.
+    RECT button = {centre.x - 38, 91, centre.x + 38, 111};
+    POINT origin = {button.left, button.top};
+    ClientToScreen(window, &origin);
+    const int width = button.right - button.left, height = button.bottom - button.top;
+    HDC screen = GetDC(nullptr);
+    std::vector<int> rowInk(static_cast<std::size_t>(height)), columnInk(static_cast<std::size_t>(width));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            COLORREF c = GetPixel(screen, origin.x + x, origin.y + y);
+            if (GetRValue(c) < 0x60 && GetGValue(c) < 0x60 && GetBValue(c) < 0x60) {
+                rowInk[static_cast<std::size_t>(y)] = 1;
+                columnInk[static_cast<std::size_t>(x)] = 1;
+            }
+        }
+    ReleaseDC(nullptr, screen);
+    Ink ink;
+    auto span = [](const std::vector<int>& marks) {
+        auto first = std::find(marks.begin(), marks.end(), 1);
+        auto last = std::find(marks.rbegin(), marks.rend(), 1);
+        return first == marks.end() ? 0 : static_cast<int>(marks.rend() - last - (first - marks.begin()));
+    };
+    ink.rows = span(rowInk);
+    ink.columns = span(columnInk);
+    return ink;
+}
+
+// The captions come out at the size of the face's smallest Windows size, 8 points, not a few pixels high, and
+// still fit their buttons.
+TEST(RestorerWindow, CaptionsAreDrawnAtEightPoints) {
+    Folder folder;
+    std::string exe = folder / "Restaurador.exe";
+    ASSERT_TRUE(CopyFileA(TemplatePath().c_str(), exe.c_str(), TRUE));
+    PatchRestorer(exe, "Restaurador de " + kName, kName, 1);
+    RestorerProcess restorer(exe, folder.Path());
+    ASSERT_NE(restorer.Window(), nullptr);
+    // Off the buttons, so each shows its caption at rest.
+    ASSERT_TRUE(restorer.MoveTo({140, 120}));
+    Sleep(300);
+    const struct {
+        const char* caption;
+        POINT centre;
+    } buttons[] = {{"Restaurar", kRestaurar}, {"Acerca de...", kAcerca}, {"Salir", kSalir}};
+    for (const auto& b : buttons) {
+        Ink ink = CaptionInk(restorer.Window(), b.centre);
+        EXPECT_GE(ink.rows, 7) << b.caption << ": the caption is " << ink.rows << " pixels high";
+        EXPECT_LE(ink.rows, 16) << b.caption;
+        EXPECT_GT(ink.columns, 0) << b.caption;
+        EXPECT_LT(ink.columns, 76) << b.caption << " does not fit its button";
+    }
 }
 
 TEST(RestorerWindow, SalirEndsTheProgramWithExitCodeZero) {

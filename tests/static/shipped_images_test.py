@@ -2,6 +2,8 @@
 """Checks the shipped images as Windows would load them, for both architectures:
 
 - each program needs only DLLs that ship with Windows;
+- each restorer holds the patch block's three fields and the check block at their fixed file offsets, in its
+  loaded initialised data, with the template's bytes (placeholders, and zeros in the check block);
 - the splitter carries, as resource FILE / RECUPERADOR_BASE / language 3082, exactly the restorer template built
   for its own architecture;
 - both programs carry a manifest that asks for no elevation, and the splitter names its product.
@@ -13,10 +15,12 @@ import sys
 
 sys.path.insert(0, os.path.join(sys.argv[1], "cmake"))
 from restorer_layout import Image  # noqa: E402
+from restorer_layout import check as check_restorer_layout  # noqa: E402
 
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "comdlg32.dll", "shell32.dll",
                "ole32.dll", "msimg32.dll", "msvcrt.dll", "advapi32.dll"}
 MACHINES = {"win32": 0x014C, "win64": 0x8664}
+LAYOUT_ARCHES = {"win32": "i686", "win64": "x86_64"}
 RT_MANIFEST = 24
 RT_VERSION = 16
 RESOURCE_DIRECTORY = 2
@@ -77,6 +81,10 @@ def check(root, arch, faults):
         manifests = Resources(image).of_type(RT_MANIFEST)
         if not manifests or not all(b'level="asInvoker"' in m for m in manifests):
             faults.append(f"{arch}/{label}: no manifest asking for asInvoker")
+
+    layout_faults = []
+    check_restorer_layout(LAYOUT_ARCHES[arch], restorer, layout_faults)
+    faults.extend(f"{arch}/restorer.exe: {fault}" for fault in layout_faults)
 
     resources = Resources(splitter)
     template = resources.entries.get(("FILE", "RECUPERADOR_BASE", 3082))

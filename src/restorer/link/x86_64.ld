@@ -1,23 +1,16 @@
 /* The restorer's layout, derived from x86_64-w64-mingw32-ld --verbose. The headers take the file's first 0x400
-   bytes and the code follows; the import tables fill up to file offset 0x1800, where the initialised data starts
-   with the patch block, so the splitter's writer finds the fields at fixed file offsets. The strings,
-   the import lookup table and the import names sit in the data behind the block, leaving the code its room. */
+   bytes; the import tables and read-only data follow, padded up to file offset 0x1800, where the initialised
+   data starts with the patch block and the check block, so the splitter's writer finds them at fixed file
+   offsets. The code and the box's texts, which grow with the program, come after the data, where they move
+   nothing the writer relies on. */
 OUTPUT_FORMAT(pei-x86-64)
 SECTIONS
 {
   . = SIZEOF_HEADERS;
   . = ALIGN(__section_alignment__);
-  .text __image_base__ + (__section_alignment__ < 0x1000 ? . : __section_alignment__) :
+  .rdata __image_base__ + (__section_alignment__ < 0x1000 ? . : __section_alignment__) :
   {
-    *(.text)
-    *(SORT(.text$*))
-    *(.text.*)
-    . = ALIGN(0x200);
-  }
-
-  .rdata BLOCK(__section_alignment__) :
-  {
-    __restorer_rdata_begin = .;
+    __restorer_lead_begin = .;
     /* The image writer takes the import directory from the symbols ".idata$2" to ".idata$4" and the address
        table from ".idata$5" to ".idata$6", as addresses relative to the image base. */
     ".idata$2" = . - __image_base__;
@@ -25,16 +18,21 @@ SECTIONS
     KEEP (SORT(*)(.idata$3))
     LONG (0); LONG (0); LONG (0); LONG (0); LONG (0);
     ".idata$4" = . - __image_base__;
+    KEEP (SORT(*)(.idata$4))
     ".idata$5" = . - __image_base__;
     __IAT_start__ = .;
     KEEP (SORT(*)(.idata$5))
     __IAT_end__ = .;
     ".idata$6" = . - __image_base__;
-    __restorer_rdata_end = .;
-    . = __restorer_rdata_begin + 0x1400 - SIZEOF(.text);
+    KEEP (SORT(*)(.idata$6))
+    KEEP (SORT(*)(.idata$7))
+    EXCLUDE_FILE (*outcome_text.cpp.obj) *(.rdata)
+    EXCLUDE_FILE (*outcome_text.cpp.obj) *(SORT(.rdata$*))
+    __restorer_lead_end = .;
+    . = __restorer_lead_begin + 0x1400;
   }
-  ASSERT(__restorer_rdata_end - __restorer_rdata_begin <= 0x1400 - SIZEOF(.text),
-         "restorer: code and import tables outgrew the 0x1400 bytes before the initialised data")
+  ASSERT(__restorer_lead_end - __restorer_lead_begin <= 0x1400,
+         "restorer: import tables and read-only data outgrew the 0x1400 bytes before the initialised data")
 
   .data BLOCK(__section_alignment__) :
   {
@@ -42,12 +40,19 @@ SECTIONS
     *(.data)
     *(.data2)
     *(SORT(.data$*))
+  }
+
+  .text BLOCK(__section_alignment__) :
+  {
+    *(.text)
+    *(SORT(.text$*))
+    *(.text.*)
+  }
+
+  .rodata BLOCK(__section_alignment__) :
+  {
     *(.rdata)
     *(SORT(.rdata$*))
-    . = ALIGN(8);
-    KEEP (SORT(*)(.idata$4))
-    KEEP (SORT(*)(.idata$6))
-    KEEP (SORT(*)(.idata$7))
   }
 
   .bss BLOCK(__section_alignment__) :
