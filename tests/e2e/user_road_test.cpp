@@ -196,7 +196,7 @@ TEST_F(UserRoad, TwoFilesPickedSizedAddedSplitIntoChosenFoldersAndRebuiltByTheir
         ASSERT_TRUE(restorer.Click(kRestaurar)) << "the pointer did not reach \"Restaurar\"";
         Box box = restorer.WaitForBox();
         ASSERT_NE(box.window, nullptr) << "no message box after the click on \"Restaurar\"";
-        EXPECT_EQ(box.text, "Archivo Restaurado");
+        EXPECT_EQ(box.text, "Archivo Restaurado\nSe ha comprobado que es idéntico al original.");
         EXPECT_TRUE(restorer.CloseBox(box));
         EXPECT_EQ(ReadAll(restore / files[i].name), originals[i]) << "the rebuilt file differs from the original";
     }

@@ -549,6 +549,7 @@ TEST_F(PartirTest, AStopInsideALargePartEndsTheRunThereAndRemovesThatPart) {
 TEST_F(PartirTest, TheProgramsEndDuringARunStopsTheWorkerFirst) {
     for (bool sessionEnds : {false, true}) {
         SCOPED_TRACE(sessionEnds ? "the session ends" : "a quit message");
+        ResumeAtTheSharedPlace(); // an earlier run may have left the resume button there
         LargeParts files;
         main.AddEntry(files.source / "big.bin", std::to_string(LargeParts::kPart));
         main.AddEntry(files.source / "small.bin", "1000");
@@ -562,9 +563,9 @@ TEST_F(PartirTest, TheProgramsEndDuringARunStopsTheWorkerFirst) {
                 return;
             // Paused inside part 1, so nothing moves until the end comes.
             ClickButton(dialog->StopThreadBtn.hwnd());
-            WaitUntil([&] { return Visible(dialog->ResumeThreadBtn); }, 5000);
+            paused =
+                WaitUntil([&] { return Visible(dialog->ResumeThreadBtn) && !Visible(dialog->StopThreadBtn); }, 5000);
             gate.Open();
-            paused = WaitUntil([&] { return test_support::Exists(files.out / "big.bin.1"); }, 5000);
             WaitUntil([] { return false; }, 200);
             if (sessionEnds) {
                 // The process may be ended as soon as this returns.

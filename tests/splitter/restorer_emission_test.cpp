@@ -71,9 +71,11 @@ std::vector<char> CheckBlock(const FileCheck& check) {
     for (size_t i = 0; i < base.size(); ++i)
         if (patched[i] != expected[i])
             return ::testing::AssertionFailure() << "byte " << i << " differs";
-    // The placeholder stays behind each zero byte.
-    if (base[patch_block::kTitleFieldOffset + title.size() + 1] != static_cast<char>(patch_block::kTitlePlaceholder) ||
-        base[patch_block::kNameFieldOffset + name.size() + 1] != static_cast<char>(patch_block::kNamePlaceholder))
+    // The placeholder stays behind each zero byte that is not the field's last.
+    if ((title.size() < patch_block::kFieldTextSize && base[patch_block::kTitleFieldOffset + title.size() + 1] !=
+                                                           static_cast<char>(patch_block::kTitlePlaceholder)) ||
+        (name.size() < patch_block::kFieldTextSize &&
+         base[patch_block::kNameFieldOffset + name.size() + 1] != static_cast<char>(patch_block::kNamePlaceholder)))
         return ::testing::AssertionFailure() << "the template has no placeholder where expected";
     return ::testing::AssertionSuccess();
 }
@@ -212,7 +214,8 @@ TEST(RestorerEmission, TheEmittedRestorerRebuildsTheSplitFile) {
         ASSERT_TRUE(restorer.Click(restorer_test::kRestaurar));
         restorer_test::Box box = restorer.WaitForBox();
         ASSERT_NE(box.window, nullptr) << "no box after the click on \"Restaurar\"";
-        EXPECT_EQ(box.text, "Archivo Restaurado");
+        EXPECT_EQ(box.text, "Archivo Restaurado\nSe ha comprobado que es idéntico al original.")
+            << "the restorer proves the file whole with the check data the splitter wrote";
         EXPECT_TRUE(restorer.CloseBox(box));
         ASSERT_TRUE(Exists(out / c.name));
         EXPECT_TRUE(ReadBytes(out / c.name) == bytes) << "the rebuilt file differs from the original";
