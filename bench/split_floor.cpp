@@ -26,9 +26,9 @@ int main(int argc, char** argv) {
     int parts = 0;
     bool ok = source != INVALID_HANDLE_VALUE && buffer;
     for (long long done = 0; ok && done < size.QuadPart; ++parts) {
-        HANDLE part = CreateFileA((base + std::to_string(parts)).c_str(), GENERIC_READ | GENERIC_WRITE,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                  nullptr);
+        HANDLE part =
+            CreateFileA((base + std::to_string(parts)).c_str(), GENERIC_READ | GENERIC_WRITE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         long long left = partSize < size.QuadPart - done ? partSize : size.QuadPart - done;
         while (ok && left > 0) {
             DWORD chunk = left < block ? static_cast<DWORD>(left) : block, got = 0, put = 0;

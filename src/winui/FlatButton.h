@@ -1,6 +1,7 @@
 // A flat button drawn by itself: no frame until the pointer is over it, a caption with an optional &
-// accelerator, and an optional 16 x 16 picture (magenta transparent) left of the caption or alone. It never
-// takes the keyboard focus; the mouse or its accelerator clicks it.
+// accelerator, and an optional 16 x 16 picture (magenta transparent) left of the caption or alone. The mouse
+// or its accelerator clicks it; a mouse click leaves the keyboard focus where it was. Unless made without a tab
+// stop it takes the focus through the Tab order, shows it with a dotted frame, and the space bar clicks it.
 #pragma once
 
 #include "winui/Gdi.h"
