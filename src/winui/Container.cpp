@@ -16,29 +16,14 @@ void Container::SetColor(int colorIndex) {
         InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
-void Container::Paint(HDC dc, const RECT& client) {
+void Container::Paint(HDC dc) {
+    RECT client;
+    GetClientRect(hwnd_, &client);
     FillRect(dc, &client, Brush());
 }
 
 LRESULT Container::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd_, &ps);
-            RECT client;
-            GetClientRect(hwnd_, &client);
-            Paint(dc, client);
-            EndPaint(hwnd_, &ps);
-            return 0;
-        }
-        case WM_PRINTCLIENT: {
-            RECT client;
-            GetClientRect(hwnd_, &client);
-            Paint(reinterpret_cast<HDC>(wParam), client);
-            return 0;
-        }
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN: {
             // Children that did not choose their own colours sit on this window's background.
@@ -67,7 +52,7 @@ LRESULT Container::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         default:
             break;
     }
-    return CustomWindow::HandleMessage(msg, wParam, lParam);
+    return PaintedControl::HandleMessage(msg, wParam, lParam);
 }
 
 } // namespace winui

@@ -2,13 +2,13 @@
 // background in one system colour, lends that colour to static children and reflects their notifications.
 #pragma once
 
-#include "winui/Window.h"
+#include "winui/PaintedControl.h"
 
 #include <functional>
 
 namespace winui {
 
-class Container : public CustomWindow {
+class Container : public PaintedControl {
 public:
     // colorIndex is a COLOR_* system colour index.
     void SetColor(int colorIndex);
@@ -26,7 +26,7 @@ protected:
                          int height);
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     // Paints the client area; the default fills it with the colour.
-    virtual void Paint(HDC dc, const RECT& client);
+    void Paint(HDC dc) override;
 
 private:
     int color_ = COLOR_BTNFACE;

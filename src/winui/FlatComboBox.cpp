@@ -1,6 +1,7 @@
 #include "winui/FlatComboBox.h"
 
 #include "winui/FlatEdit.h"
+#include "winui/Gdi.h"
 
 #include <commctrl.h>
 
@@ -65,13 +66,12 @@ LRESULT CALLBACK FlatComboBox::FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPA
     if (msg != WM_PAINT)
         return DefSubclassProc(hwnd, msg, wParam, lParam);
     LRESULT result = DefSubclassProc(hwnd, msg, wParam, lParam);
-    HDC dc = GetDC(hwnd);
+    WindowDC dc(hwnd);
     RECT rect;
     GetClientRect(hwnd, &rect);
-    FrameRect(dc, &rect, GetSysColorBrush(COLOR_BTNSHADOW));
+    FrameRect(dc.get(), &rect, GetSysColorBrush(COLOR_BTNSHADOW));
     InflateRect(&rect, -1, -1);
-    FrameRect(dc, &rect, GetSysColorBrush(IsWindowEnabled(hwnd) ? COLOR_WINDOW : COLOR_BTNFACE));
-    ReleaseDC(hwnd, dc);
+    FrameRect(dc.get(), &rect, GetSysColorBrush(IsWindowEnabled(hwnd) ? COLOR_WINDOW : COLOR_BTNFACE));
     return result;
 }
 

@@ -1,5 +1,7 @@
 #include "winui/FlatEdit.h"
 
+#include "winui/Gdi.h"
+
 #include <commctrl.h>
 
 namespace winui {
@@ -40,12 +42,11 @@ HBRUSH FlatEdit::OnCtlColor(HDC dc) {
 }
 
 void FlatEdit::PaintFlatFrame(HWND hwnd) {
-    HDC dc = GetWindowDC(hwnd);
+    WindowDC dc(hwnd, WindowDC::kWholeWindow);
     RECT rect;
     GetWindowRect(hwnd, &rect);
     OffsetRect(&rect, -rect.left, -rect.top);
-    FrameRect(dc, &rect, GetSysColorBrush(COLOR_BTNSHADOW));
-    ReleaseDC(hwnd, dc);
+    FrameRect(dc.get(), &rect, GetSysColorBrush(COLOR_BTNSHADOW));
 }
 
 LRESULT CALLBACK FlatEdit::KeyFilterProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,

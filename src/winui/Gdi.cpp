@@ -6,10 +6,8 @@ namespace winui {
 
 Font CreatePointFont(const std::string& face, int points, unsigned style) {
     int dpi = 96;
-    if (HDC screen = GetDC(nullptr)) {
-        dpi = GetDeviceCaps(screen, LOGPIXELSY);
-        ReleaseDC(nullptr, screen);
-    }
+    if (WindowDC screen(nullptr); screen.get())
+        dpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
     LOGFONTA lf{};
     lf.lfHeight = -MulDiv(points, dpi, 72);
     lf.lfWeight = (style & kFontBold) ? FW_BOLD : FW_NORMAL;

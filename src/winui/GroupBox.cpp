@@ -1,5 +1,7 @@
 #include "winui/GroupBox.h"
 
+#include "winui/Gdi.h"
+
 namespace winui {
 
 bool GroupBox::Create(HWND parent, int left, int top, int width, int height, const std::string& caption) {
@@ -9,9 +11,11 @@ bool GroupBox::Create(HWND parent, int left, int top, int width, int height, con
     return true;
 }
 
-void GroupBox::Paint(HDC dc, const RECT& client) {
+void GroupBox::Paint(HDC dc) {
+    RECT client;
+    GetClientRect(hwnd_, &client);
     FillRect(dc, &client, Brush());
-    HGDIOBJ oldFont = SelectObject(dc, Font());
+    SelectedObject font(dc, Font());
     TEXTMETRICA metrics;
     GetTextMetricsA(dc, &metrics);
     // The frame's top line runs through the middle of the caption.
@@ -28,7 +32,6 @@ void GroupBox::Paint(HDC dc, const RECT& client) {
         ExtTextOutA(dc, text.left, text.top, ETO_OPAQUE, &text, caption.c_str(), static_cast<UINT>(caption.size()),
                     nullptr);
     }
-    SelectObject(dc, oldFont);
 }
 
 } // namespace winui

@@ -12,7 +12,7 @@ public:
     bool Create(HWND parent, int left, int top, int width, int height, const std::string& caption);
 
 protected:
-    void Paint(HDC dc, const RECT& client) override;
+    void Paint(HDC dc) override;
 };
 
 } // namespace winui

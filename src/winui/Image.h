@@ -1,24 +1,22 @@
 // A picture stretched to fill the control; the control owns the bitmap.
 #pragma once
 
-#include "winui/Window.h"
+#include "winui/Gdi.h"
+#include "winui/PaintedControl.h"
 
 namespace winui {
 
-class Image : public CustomWindow {
+class Image : public PaintedControl {
 public:
-    ~Image() override;
     bool Create(HWND parent, int left, int top, int width, int height);
     // Loads a bitmap resource of the program's own module; false when it is missing.
     bool LoadBitmapResource(const char* name);
-    HBITMAP Bitmap() const { return bitmap_; }
-
-protected:
-    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    HBITMAP Picture() const { return picture_.get(); }
 
 private:
-    HBITMAP bitmap_ = nullptr;
-    void Paint(HDC dc);
+    void Paint(HDC dc) override;
+
+    Bitmap picture_;
 };
 
 } // namespace winui

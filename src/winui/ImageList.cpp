@@ -1,5 +1,7 @@
 #include "winui/ImageList.h"
 
+#include "winui/Gdi.h"
+
 namespace winui {
 
 ImageList::ImageList(int width, int height) {
@@ -12,12 +14,11 @@ ImageList::~ImageList() {
 }
 
 int ImageList::AddResource(const char* name, COLORREF transparent) {
-    auto bitmap = static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), name, IMAGE_BITMAP, 0, 0, 0));
+    Bitmap bitmap(static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), name, IMAGE_BITMAP, 0, 0, 0)));
     if (!bitmap || !list_)
         return -1;
-    int first = ImageList_AddMasked(list_, bitmap, transparent);
-    DeleteObject(bitmap);
-    return first;
+    // The list keeps a copy of the pictures.
+    return ImageList_AddMasked(list_, bitmap.get(), transparent);
 }
 
 int ImageList::Count() const {

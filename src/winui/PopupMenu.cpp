@@ -1,5 +1,7 @@
 #include "winui/PopupMenu.h"
 
+#include "winui/Gdi.h"
+
 #include <commctrl.h>
 
 #include <algorithm>
@@ -11,20 +13,11 @@ constexpr UINT_PTR kSubclassId = 0x504D4E55;
 constexpr UINT kFirstCommand = 1;
 } // namespace
 
-PopupMenu::PopupMenu() {
-    menu_ = CreatePopupMenu();
-    HDC screen = GetDC(nullptr);
-    int height = -MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72);
-    ReleaseDC(nullptr, screen);
-    font_ = CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Tahoma");
-}
+PopupMenu::PopupMenu() : menu_(CreatePopupMenu()), font_(CreatePointFont("Tahoma", 8)) {}
 
 PopupMenu::~PopupMenu() {
     if (menu_)
         DestroyMenu(menu_);
-    if (font_)
-        DeleteObject(font_);
 }
 
 void PopupMenu::AddItem(const std::string& caption, int imageIndex, std::function<void()> onClick) {
@@ -55,12 +48,10 @@ int PopupMenu::Popup(HWND owner, int x, int y) {
 
 void PopupMenu::Measure(MEASUREITEMSTRUCT& item) const {
     const Item& entry = items_[item.itemData];
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font_);
+    WindowDC screen(nullptr);
+    SelectedObject font(screen.get(), font_.get());
     SIZE size{};
-    GetTextExtentPoint32A(dc, entry.caption.c_str(), static_cast<int>(entry.caption.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
+    GetTextExtentPoint32A(screen.get(), entry.caption.c_str(), static_cast<int>(entry.caption.size()), &size);
     item.itemWidth = static_cast<UINT>(kIconWidth + 8 + size.cx + 16);
     item.itemHeight = static_cast<UINT>(std::max<LONG>(size.cy + 6, 22));
 }
@@ -83,13 +74,12 @@ void PopupMenu::Draw(const DRAWITEMSTRUCT& item) const {
     if (images_ && entry.image >= 0)
         images_->Draw(entry.image, dc, icon.left + (kIconWidth - 16) / 2, icon.top + (icon.bottom - icon.top - 16) / 2,
                       disabled);
-    HGDIOBJ old = SelectObject(dc, font_);
+    SelectedObject font(dc, font_.get());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(disabled ? COLOR_INACTIVECAPTION : selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
     RECT text{icon.right + 8, rect.top, rect.right - 4, rect.bottom};
     DrawTextA(dc, entry.caption.c_str(), static_cast<int>(entry.caption.size()), &text,
               DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-    SelectObject(dc, old);
 }
 
 LRESULT CALLBACK PopupMenu::OwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {

@@ -2,6 +2,7 @@
 // colour with a frame. Each item runs its OnClick when chosen.
 #pragma once
 
+#include "winui/Gdi.h"
 #include "winui/ImageList.h"
 
 #include <windows.h>
@@ -38,7 +39,7 @@ private:
     };
     std::vector<Item> items_;
     HMENU menu_ = nullptr;
-    HFONT font_ = nullptr;
+    Font font_;
     const ImageList* images_ = nullptr;
 
     void Measure(MEASUREITEMSTRUCT& item) const;

@@ -21,15 +21,13 @@ void TabControl::SetTabs(const std::vector<std::string>& tabs) {
 
 void TabControl::Measure() {
     widths_.clear();
-    HDC dc = GetDC(hwnd_);
-    HGDIOBJ old = SelectObject(dc, Font());
+    WindowDC dc(hwnd_);
+    SelectedObject font(dc.get(), Font());
     for (const std::string& tab : tabs_) {
         SIZE size{};
-        GetTextExtentPoint32A(dc, tab.c_str(), static_cast<int>(tab.size()), &size);
+        GetTextExtentPoint32A(dc.get(), tab.c_str(), static_cast<int>(tab.size()), &size);
         widths_.push_back(size.cx + 20);
     }
-    SelectObject(dc, old);
-    ReleaseDC(hwnd_, dc);
 }
 
 RECT TabControl::TabRect(int index) const {
@@ -62,7 +60,9 @@ void TabControl::SetActiveTab(int index) {
         OnTabChanged();
 }
 
-void TabControl::Paint(HDC dc, const RECT& client) {
+void TabControl::Paint(HDC dc) {
+    RECT client;
+    GetClientRect(hwnd_, &client);
     FillRect(dc, &client, Brush());
     SelectedObject font(dc, Font());
     SetBkMode(dc, TRANSPARENT);

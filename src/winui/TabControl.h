@@ -30,7 +30,7 @@ public:
 
 protected:
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
-    void Paint(HDC dc, const RECT& client) override;
+    void Paint(HDC dc) override;
 
 private:
     std::vector<std::string> tabs_;

@@ -4,24 +4,16 @@
 
 namespace winui {
 
-Thread::Thread(UiDispatcher& ui) : ui_(ui) {
-    wake_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-}
-
-Thread::~Thread() {
-    if (thread_)
-        CloseHandle(thread_);
-    if (wake_)
-        CloseHandle(wake_);
-}
+Thread::Thread(UiDispatcher& ui) : ui_(ui), wake_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
 
 Thread::StartResult Thread::Start() {
-    if (!thread_ && wake_) {
-        thread_ = starter_ ? starter_(ThreadProc, this) : CreateThread(nullptr, 0, ThreadProc, this, 0, nullptr);
-        if (thread_)
+    if (!thread_.IsOpen() && wake_.IsOpen()) {
+        thread_ = KernelHandle(starter_ ? starter_(ThreadProc, this)
+                                        : CreateThread(nullptr, 0, ThreadProc, this, 0, nullptr));
+        if (thread_.IsOpen())
             return StartResult::Running;
     }
-    const DWORD error = wake_ ? GetLastError() : ERROR_NOT_ENOUGH_MEMORY;
+    const DWORD error = wake_.IsOpen() ? GetLastError() : ERROR_NOT_ENOUGH_MEMORY;
     OnStartFailed(error ? error : ERROR_INVALID_FUNCTION);
     // No thread will end this one. Its end comes from the message loop, after the caller has taken the object;
     // only when the dispatcher takes nothing does it come here and now, which the caller is told.
@@ -33,7 +25,7 @@ Thread::StartResult Thread::Start() {
 
 void Thread::Terminate() {
     terminated_.store(true);
-    SetEvent(wake_);
+    SetEvent(wake_.Get());
 }
 
 void Thread::RequestPause() {
@@ -42,12 +34,12 @@ void Thread::RequestPause() {
 
 void Thread::RequestResume() {
     paused_.store(false);
-    SetEvent(wake_);
+    SetEvent(wake_.Get());
 }
 
 void Thread::WaitFor() {
-    if (thread_)
-        WaitForSingleObject(thread_, INFINITE);
+    if (thread_.IsOpen())
+        WaitForSingleObject(thread_.Get(), INFINITE);
 }
 
 bool Thread::CheckPoint() {
@@ -55,11 +47,11 @@ bool Thread::CheckPoint() {
         if (!paused_.load())
             return true;
         // Reset before looking again, so a resume or stop that lands in between still wakes the wait.
-        ResetEvent(wake_);
+        ResetEvent(wake_.Get());
         if (terminated_.load() || !paused_.load())
             continue;
         waiting_.store(true);
-        WaitForSingleObject(wake_, INFINITE);
+        WaitForSingleObject(wake_.Get(), INFINITE);
         waiting_.store(false);
     }
     return false;

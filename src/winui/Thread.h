@@ -1,6 +1,8 @@
 // A worker thread with a stop request, a pause request and a termination handler that runs on the UI thread.
 #pragma once
 
+#include "winui/KernelHandle.h"
+
 #include <windows.h>
 
 #include <atomic>
@@ -14,7 +16,7 @@ class Thread {
 public:
     // Nothing runs until Start. ui carries the termination handler to the UI thread.
     explicit Thread(UiDispatcher& ui);
-    virtual ~Thread();
+    virtual ~Thread() = default;
     Thread(const Thread&) = delete;
     Thread& operator=(const Thread&) = delete;
 
@@ -23,7 +25,8 @@ public:
     // The object deletes itself once the termination handler has returned; the creator must not touch it after.
     void SetFreeOnTerminate(bool value) { freeOnTerminate_ = value; }
 
-    // How the system thread is made; tests put a failing one here. Empty: CreateThread.
+    // How the system thread is made; tests put a failing one here. Empty: CreateThread. The handle it returns
+    // is this object's to close.
     using Starter = std::function<HANDLE(LPTHREAD_START_ROUTINE procedure, void* parameter)>;
     void SetStarter(Starter starter) { starter_ = std::move(starter); }
 
@@ -66,8 +69,8 @@ private:
     std::function<void()> onTerminate_;
     Starter starter_;
     bool freeOnTerminate_ = false;
-    HANDLE thread_ = nullptr;
-    HANDLE wake_ = nullptr; // manual-reset: set by resume and stop, reset by the paused thread before it waits
+    KernelHandle thread_;
+    KernelHandle wake_; // manual-reset: set by resume and stop, reset by the paused thread before it waits
     std::atomic<bool> terminated_{false};
     std::atomic<bool> paused_{false};
     std::atomic<bool> waiting_{false};

@@ -1,5 +1,8 @@
 #include "winui/UiDispatcher.h"
 
+#include "winui/KernelHandle.h"
+#include "winui/WindowClass.h"
+
 #include <atomic>
 #include <mutex>
 
@@ -35,22 +38,6 @@ void RunAndFinish(Task* task) {
     Finish(task);
 }
 
-// Closes an event handle on every way out.
-class EventHandle {
-public:
-    EventHandle() : handle_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
-    ~EventHandle() {
-        if (handle_)
-            CloseHandle(handle_);
-    }
-    EventHandle(const EventHandle&) = delete;
-    EventHandle& operator=(const EventHandle&) = delete;
-    HANDLE get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
-
 } // namespace
 
 // What the posting threads share with the window: whether it still takes tasks.
@@ -61,18 +48,9 @@ struct UiDispatcher::Shared {
 };
 
 UiDispatcher::UiDispatcher() : shared_(std::make_shared<Shared>()), uiThread_(GetCurrentThreadId()) {
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSEXA existing{};
-    existing.cbSize = sizeof existing;
-    if (!GetClassInfoExA(instance, kClassName, &existing)) {
-        WNDCLASSEXA wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = WndProc;
-        wc.hInstance = instance;
-        wc.lpszClassName = kClassName;
-        RegisterClassExA(&wc);
-    }
-    hwnd_ = CreateWindowExA(0, kClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
+    RegisterWindowClass(kClassName, WndProc);
+    hwnd_ =
+        CreateWindowExA(0, kClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleA(nullptr), nullptr);
     if (hwnd_)
         SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(shared_.get()));
     else
@@ -120,10 +98,10 @@ bool UiDispatcher::Synchronize(const std::function<void()>& task) {
             return false;
         }
     }
-    EventHandle done;
-    if (!done.get())
+    KernelHandle done(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    if (!done.IsOpen())
         return false;
-    auto* item = new Task{task, done.get()};
+    auto* item = new Task{task, done.Get()};
     {
         std::lock_guard<std::mutex> guard(shared_->lock);
         ++shared_->queued; // counted before it can run, so the count never dips below zero
@@ -133,7 +111,7 @@ bool UiDispatcher::Synchronize(const std::function<void()>& task) {
             return false;
         }
     }
-    WaitForSingleObject(done.get(), INFINITE);
+    WaitForSingleObject(done.Get(), INFINITE);
     bool ran = item->ran;
     delete item;
     return ran;

@@ -1,5 +1,7 @@
 #include "winui/Window.h"
 
+#include "winui/WindowClass.h"
+
 #include <vector>
 
 namespace winui {
@@ -75,22 +77,10 @@ HBRUSH Window::OnCtlColor(HDC) {
 
 bool CustomWindow::CreateCustom(const char* className, DWORD exStyle, DWORD style, const std::string& title, int left,
                                 int top, int width, int height, HWND parent) {
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSEXA existing{};
-    existing.cbSize = sizeof existing;
-    if (!GetClassInfoExA(instance, className, &existing)) {
-        WNDCLASSEXA wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = StaticWndProc;
-        wc.hInstance = instance;
-        wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = className;
-        if (!RegisterClassExA(&wc))
-            return false;
-    }
+    if (!RegisterWindowClass(className, StaticWndProc))
+        return false;
     HWND hwnd = CreateWindowExA(exStyle, className, title.c_str(), style, left, top, width, height, parent, nullptr,
-                                instance, this);
+                                GetModuleHandleA(nullptr), this);
     return hwnd != nullptr;
 }
 

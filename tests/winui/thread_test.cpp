@@ -1,8 +1,9 @@
 // The thread class: its handler runs once on the UI thread however Execute ends, the object frees itself
-// afterwards, and pause, resume and stop are obeyed at check points.
+// afterwards, pause, resume and stop are obeyed at check points, and its handles are closed once when it goes.
 #include <gtest/gtest.h>
 
 #include "ui_test_support.h"
+#include "winui/KernelHandle.h"
 #include "winui/Thread.h"
 #include "winui/UiDispatcher.h"
 
@@ -213,6 +214,59 @@ TEST(Thread, AThreadWhoseEndCannotReachTheUiThreadDoesNotFreeItself) {
     EXPECT_FALSE(record.destroyed);
     EXPECT_FALSE(thread->Waiting());
     delete thread; // ours now: nothing else will free it
+}
+
+// Whether a handle of this process is still open.
+bool HandleOpen(HANDLE handle) {
+    DWORD flags = 0;
+    return GetHandleInformation(handle, &flags) != FALSE;
+}
+
+// The thread handle the starter gives is the object's: still open while the object lives, closed when it goes.
+TEST(Thread, ClosesTheThreadHandleItWasGivenWhenItGoes) {
+    winui::UiDispatcher ui;
+    Record record;
+    auto* thread = new CountingThread(ui, record, 1, -1, false);
+    HANDLE given = nullptr;
+    thread->SetStarter([&given](LPTHREAD_START_ROUTINE procedure, void* parameter) {
+        given = CreateThread(nullptr, 0, procedure, parameter, 0, nullptr);
+        return given;
+    });
+    ASSERT_EQ(thread->Start(), winui::Thread::StartResult::Running);
+    ASSERT_TRUE(PumpUntil([&] { return Passed(record) == 1; }));
+    thread->WaitFor();
+    EXPECT_TRUE(HandleOpen(given)) << "closed before the object went";
+    delete thread;
+    EXPECT_FALSE(HandleOpen(given)) << "left open by the object that owned it";
+}
+
+// One owner at a time, wherever the handle is moved: closed once, by the last owner; given up whole by Release.
+TEST(KernelHandle, ClosesItsHandleOnceByItsLastOwner) {
+    HANDLE raw = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    ASSERT_NE(raw, nullptr);
+    {
+        winui::KernelHandle first(raw);
+        winui::KernelHandle second(std::move(first));
+        EXPECT_FALSE(first.IsOpen());
+        EXPECT_EQ(second.Get(), raw);
+        winui::KernelHandle third;
+        third = std::move(second);
+        EXPECT_FALSE(second.IsOpen());
+        EXPECT_TRUE(first.Close()) << "nothing to close is no failure";
+        EXPECT_TRUE(HandleOpen(raw)) << "closed by an owner that had given it away";
+    }
+    EXPECT_FALSE(HandleOpen(raw)) << "left open by its last owner";
+
+    HANDLE kept = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    ASSERT_NE(kept, nullptr);
+    {
+        winui::KernelHandle owner(kept);
+        EXPECT_EQ(owner.Release(), kept);
+        EXPECT_FALSE(owner.IsOpen());
+    }
+    EXPECT_TRUE(HandleOpen(kept)) << "closed after it was given up";
+    winui::KernelHandle(kept).Close();
+    EXPECT_FALSE(HandleOpen(kept));
 }
 
 } // namespace

@@ -3,19 +3,19 @@
 #include "common/Crc32.h"
 
 CrcPipeline::CrcPipeline() {
-    thread_ = CreateThread(nullptr, 0, HelperProc, this, 0, nullptr);
+    // Made last, once every member the helper reads holds its first value.
+    thread_ = winui::KernelHandle(CreateThread(nullptr, 0, HelperProc, this, 0, nullptr));
 }
 
 CrcPipeline::~CrcPipeline() {
-    if (!thread_)
+    if (!thread_.IsOpen())
         return;
     AcquireSRWLockExclusive(&lock_);
     WaitIdle();
     ending_ = true;
     WakeAllConditionVariable(&changed_);
     ReleaseSRWLockExclusive(&lock_);
-    WaitForSingleObject(thread_, INFINITE);
-    CloseHandle(thread_);
+    WaitForSingleObject(thread_.Get(), INFINITE);
 }
 
 void CrcPipeline::Restart() {
@@ -26,7 +26,7 @@ void CrcPipeline::Restart() {
 }
 
 void CrcPipeline::Add(const void* data, size_t size) {
-    if (!thread_) {
+    if (!thread_.IsOpen()) {
         crc_ = Crc32Update(crc_, data, size);
         return;
     }

@@ -2,6 +2,8 @@
 // moves the next block, so that on a machine with a second core the check costs the copy nothing.
 #pragma once
 
+#include "winui/KernelHandle.h"
+
 #include <windows.h>
 
 #include <cstddef>
@@ -25,7 +27,7 @@ public:
     // The CRC of every block handed since the last Restart, once the helper is done with them.
     uint32_t Result();
 
-    bool Threaded() const { return thread_ != nullptr; }
+    bool Threaded() const { return thread_.IsOpen(); }
 
 private:
     static DWORD WINAPI HelperProc(void* self);
@@ -34,7 +36,7 @@ private:
 
     SRWLOCK lock_ = SRWLOCK_INIT;
     CONDITION_VARIABLE changed_ = CONDITION_VARIABLE_INIT;
-    HANDLE thread_ = nullptr;
+    winui::KernelHandle thread_;
     const void* data_ = nullptr; // the block the helper is to take; nullptr when it holds none
     size_t size_ = 0;
     bool ending_ = false;
