@@ -2,8 +2,8 @@
 // Not a test; docs/make_screenshots.sh runs it under wine64 with a virtual display.
 #include <gtest/gtest.h>
 
-#include "../main/main_window_driver.h"
-#include "../splitter/split_fixture.h"
+#include "main_window_driver.h"
+#include "split_fixture.h"
 #include "splitter/Partir/Partir.h"
 
 #include <cstdio>
@@ -42,7 +42,7 @@ bool Capture(HWND window, const std::string& path) {
 
 void Wait(int ms) {
     DWORD until = GetTickCount() + static_cast<DWORD>(ms);
-    main_test::Pump([&] { return GetTickCount() >= until; }, ms + 1000);
+    test_support::PumpUntil([&] { return GetTickCount() >= until; }, ms + 1000);
 }
 
 } // namespace
@@ -62,8 +62,8 @@ int main(int argc, char** argv) {
     main_test::DialogScript script(GetCurrentThreadId());
     for (const char* name : {"vacaciones.avi", "copia.zip", "fotos.tar"}) {
         script.Open(main_test::MakeFile(dir, name, 40 * 1048576LL + 12345));
-        main_test::Click(form.FindFileBtn.hwnd());
-        main_test::Pump([&] { return script.AllDone(); });
+        test_input::MessageClick(form.FindFileBtn.hwnd());
+        test_support::PumpUntil([&] { return script.AllDone(); });
         // The floppy preset for the two in the list; a typed size for the picked one.
         if (name[0] == 'f') {
             form.ComboBox1.SetText("100");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "restorer/patch_block.h"
+#include "mouse_input.h"
 #include "whole_program.h"
 
 #include <atomic>
@@ -11,6 +12,8 @@
 #include <thread>
 
 using faults::WholeProgram;
+using test_input::Delivery;
+using test_input::MessageClick;
 using test_support::Exists;
 using test_support::Pattern;
 using test_support::ReadBytes;
@@ -21,15 +24,6 @@ namespace {
 
 constexpr int kPartSize = 64;
 constexpr int kBigParts = 1000;
-
-// A click as the mouse sends it, queued behind everything already posted to the button.
-void PostClick(HWND button) {
-    RECT rect;
-    GetClientRect(button, &rect);
-    LPARAM at = MAKELPARAM(rect.right / 2, rect.bottom / 2);
-    PostMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    PostMessageA(button, WM_LBUTTONUP, 0, at);
-}
 
 // The whole parts of the source that lie in folder, counted from 0; false when anything else is there.
 ::testing::AssertionResult WholePartsOnly(const std::string& baseName, const std::vector<char>& source, int& count) {
@@ -109,7 +103,7 @@ protected:
         std::thread hammer([&] {
             if (WaitForSingleObject(started, 60000) == WAIT_OBJECT_0) {
                 for (HWND button : sequence)
-                    PostClick(button);
+                    MessageClick(button, Delivery::Posted);
                 handled = mark.PostAndWait();
             }
             SetEvent(posted);

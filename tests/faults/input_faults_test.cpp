@@ -11,17 +11,10 @@
 #include <cstdlib>
 
 using faults::WholeProgram;
+using main_test::Local;
 using test_support::TempDir;
 
 namespace {
-
-// The number text with the locale's decimal separator in place of each point.
-std::string Local(std::string text) {
-    for (char& c : text)
-        if (c == '.')
-            c = winui::DecimalSeparator();
-    return text;
-}
 
 // The other separator, which this locale does not read as a decimal one.
 std::string Foreign(std::string text) {
@@ -98,8 +91,8 @@ TEST(InputFaults, PartSizesThatCannotBeUsedAreToldAndChangeNothing) {
     ASSERT_TRUE(program.Add(other, "1000"));
     ASSERT_EQ(program.form.ArchivosList.RowCount(), 1);
     program.script->Open(file);
-    main_test::Click(program.form.FindFileBtn.hwnd());
-    ASSERT_TRUE(main_test::Pump([&] { return program.script->AllDone(); }));
+    test_input::MessageClick(program.form.FindFileBtn.hwnd());
+    ASSERT_TRUE(test_support::PumpUntil([&] { return program.script->AllDone(); }));
     main_test::Settle();
     ASSERT_EQ(program.form.FileEdt.Text(), file);
 
@@ -120,8 +113,8 @@ TEST(InputFaults, PartSizesThatCannotBeUsedAreToldAndChangeNothing) {
         const WindowState before = StateOf(program.form);
         const size_t boxes = program.Boxes().size();
         program.script->Box(IDOK);
-        main_test::Click(program.form.AddBtn.hwnd());
-        ASSERT_TRUE(main_test::Pump([&] { return program.script->AllDone(); })) << "no box came";
+        test_input::MessageClick(program.form.AddBtn.hwnd());
+        ASSERT_TRUE(test_support::PumpUntil([&] { return program.script->AllDone(); })) << "no box came";
         main_test::Settle();
         ASSERT_EQ(program.Boxes().size(), boxes + 1);
         EXPECT_EQ(program.Boxes().back(), c.message);
@@ -132,7 +125,7 @@ TEST(InputFaults, PartSizesThatCannotBeUsedAreToldAndChangeNothing) {
     SendMessageA(program.form.RadioButton1.hwnd(), BM_CLICK, 0, 0);
     program.form.ComboBox1.SetText("");
     main_test::Type(program.form.ComboBox1.EditHandle(), "4294967295");
-    main_test::Click(program.form.AddBtn.hwnd());
+    test_input::MessageClick(program.form.AddBtn.hwnd());
     main_test::Settle();
     ASSERT_EQ(program.form.ArchivosList.RowCount(), 2);
     EXPECT_EQ(program.form.ArchivosList.SubItem(1, 0), "4294967295");

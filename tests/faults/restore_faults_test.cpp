@@ -5,8 +5,8 @@
 // file, keep an existing file as it was, and never touch a part.
 #include <gtest/gtest.h>
 
-#include "../restorer/restorer_driver.h"
-#include "../splitter/split_fixture.h"
+#include "restorer_driver.h"
+#include "split_fixture.h"
 #include "common/Crc32.h"
 #include "folder_names.h"
 
@@ -133,7 +133,7 @@ TEST_P(RestoreFaults, TheEmittedRestorerRebuildsOrFailsLeavingNothingBehind) {
     std::vector<std::vector<char>> partsBefore;
     for (int n = 0; n < parts; ++n)
         partsBefore.push_back(ReadBytes(out / (name + "." + std::to_string(n))));
-    std::vector<std::string> namesBefore = faults::Names(out.path());
+    std::vector<std::string> namesBefore = test_support::FolderNames(out.path());
 
     restorer_test::RestorerProcess restorer(exe, out.path());
     ASSERT_NE(restorer.Window(), nullptr) << "the restorer did not start";
@@ -155,7 +155,7 @@ TEST_P(RestoreFaults, TheEmittedRestorerRebuildsOrFailsLeavingNothingBehind) {
         }
     }
     // Nothing else appeared in the folder but the restored file, and that only when the restore succeeded.
-    std::vector<std::string> namesAfter = faults::Names(out.path());
+    std::vector<std::string> namesAfter = test_support::FolderNames(out.path());
     if (std::string(c.secondLine).empty())
         namesBefore.push_back(name);
     std::sort(namesBefore.begin(), namesBefore.end());
@@ -170,7 +170,7 @@ TEST_P(RestoreFaults, TheEmittedRestorerRebuildsOrFailsLeavingNothingBehind) {
 // The restored file does not fit: the disk fills up while it is written. The box names the part and the reason,
 // and the disk holds the parts and the restorer as before, with no piece of a file left anywhere.
 TEST(RestoreFaultsOnDisk, ADiskThatFillsUpLeavesNothingBehind) {
-    const std::string disk = faults::DriveFolder("FRAGMO_SMALL_DISK");
+    const std::string disk = test_support::DriveFolder("FRAGMO_SMALL_DISK");
     ASSERT_FALSE(disk.empty()) << "FRAGMO_SMALL_DISK names no folder: the small disk was not mounted";
     ULARGE_INTEGER total{};
     ASSERT_TRUE(GetDiskFreeSpaceExA((disk + "\\").c_str(), nullptr, &total, nullptr)) << disk;
@@ -197,7 +197,7 @@ TEST(RestoreFaultsOnDisk, ADiskThatFillsUpLeavesNothingBehind) {
     const std::string exe = out + "\\Restaurador de " + name + ".exe";
     ASSERT_TRUE(Exists(exe));
     restorer_test::PatchCheckBlock(exe, bytes.size(), Crc32Update(0, bytes.data(), bytes.size()));
-    const std::vector<std::string> namesBefore = faults::Names(out);
+    const std::vector<std::string> namesBefore = test_support::FolderNames(out);
 
     restorer_test::RestorerProcess restorer(exe, out);
     ASSERT_NE(restorer.Window(), nullptr) << "the restorer did not start";
@@ -207,7 +207,7 @@ TEST(RestoreFaultsOnDisk, ADiskThatFillsUpLeavesNothingBehind) {
     EXPECT_TRUE(restorer.CloseBox(box));
     EXPECT_EQ(box.text.substr(0, box.text.find('\n')), kFailed);
     EXPECT_NE(box.text.find("No se puede escribir la parte \"datos.bin."), std::string::npos) << box.text;
-    EXPECT_EQ(faults::Names(out), namesBefore) << "something was left on the full disk";
+    EXPECT_EQ(test_support::FolderNames(out), namesBefore) << "something was left on the full disk";
     for (int n = 0; n < 3; ++n) {
         const std::vector<char> part = ReadBytes(out + "\\" + name + "." + std::to_string(n));
         EXPECT_TRUE(std::equal(part.begin(), part.end(), bytes.begin() + n * 1024 * 1024))

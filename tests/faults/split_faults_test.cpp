@@ -4,16 +4,17 @@
 // as the source's own bytes, write nothing outside the chosen folder, and empty the list once.
 #include <gtest/gtest.h>
 
+#include "folder_names.h"
 #include "splitter/Messages.h"
 #include "splitter/Partir/RunFailureText.h"
 #include "whole_program.h"
 
 #include <algorithm>
 
-using faults::DriveFolder;
-using faults::Names;
 using faults::WholeProgram;
+using test_support::DriveFolder;
 using test_support::Exists;
+using test_support::FolderNames;
 using test_support::Pattern;
 using test_support::ReadBytes;
 using test_support::TempDir;
@@ -80,8 +81,8 @@ void RunFault(const FaultCase& c, const std::string& sourcePath, const std::stri
     if (GetFileAttributesA(destination.c_str()) == INVALID_FILE_ATTRIBUTES) {
         ASSERT_TRUE(CreateDirectoryA(destination.c_str(), nullptr)) << destination;
     }
-    const std::vector<std::string> sourceFolderBefore = Names(sourceFolder);
-    const std::vector<std::string> parentBefore = Names(destinationParent);
+    const std::vector<std::string> sourceFolderBefore = FolderNames(sourceFolder);
+    const std::vector<std::string> parentBefore = FolderNames(destinationParent);
 
     WholeProgram program;
     program.SetProbe(std::move(probe));
@@ -105,9 +106,9 @@ void RunFault(const FaultCase& c, const std::string& sourcePath, const std::stri
     }
     // (The root of a drive is shared with other tests; only a folder of the test's own is compared.)
     if (sourceFolder.size() > 2) {
-        EXPECT_EQ(Names(sourceFolder), sourceFolderBefore) << "something was written beside the source";
+        EXPECT_EQ(FolderNames(sourceFolder), sourceFolderBefore) << "something was written beside the source";
     }
-    EXPECT_EQ(Names(destinationParent), parentBefore) << "something was written beside the destination folder";
+    EXPECT_EQ(FolderNames(destinationParent), parentBefore) << "something was written beside the destination folder";
     int wholeParts = 0;
     const std::string baseName = destination + "\\" + fileName;
     EXPECT_TRUE(OnlyWholeParts(baseName, bytes, static_cast<size_t>(c.partSize), wholeParts));
@@ -208,7 +209,7 @@ TEST_F(SplitFaults, NamesLongerThanThePlatformsPathsEndTheRunWithNothingHalfWrit
         TempDir out;
         RunFault({"255 characters", 3000, 1000, false, {"no se pudo crear la parte", name + ".0"}, 0}, path,
                  out / "destino");
-        EXPECT_TRUE(Names(out / "destino").empty());
+        EXPECT_TRUE(FolderNames(out / "destino").empty());
     }
     { // The parts fit MAX_PATH; "Restaurador de " and ".exe" around the name do not.
         TempDir source, out;

@@ -8,16 +8,16 @@
 
 #include <cstdlib>
 
-using main_test::Click;
 using main_test::Commands;
 using main_test::Grouped;
 using main_test::Local;
 using main_test::MainWindowTest;
 using main_test::MakeFile;
-using main_test::Pump;
 using main_test::SeenBox;
 using main_test::Settle;
 using main_test::Type;
+using test_input::MessageClick;
+using test_support::PumpUntil;
 
 namespace {
 
@@ -106,14 +106,14 @@ TEST_F(MainWindowTest, AMinimisedWindowComesBackFromTheTaskBarEntry) {
     ShowWindow(app, SW_SHOWNOACTIVATE);
     for (int round = 0; round < 2; ++round) {
         SetForegroundWindow(form->hwnd());
-        ASSERT_TRUE(Pump([&] { return GetActiveWindow() == form->hwnd(); }, 5000));
+        ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == form->hwnd(); }, 5000));
         // The minimise button of the title bar.
         PostMessageA(form->hwnd(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
-        ASSERT_TRUE(Pump([&] { return !IsWindowVisible(form->hwnd()) && IsIconic(app); }, 5000))
+        ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(form->hwnd()) && IsIconic(app); }, 5000))
             << "the window leaves the screen and the task-bar entry is minimised";
         // A click on a minimised task-bar entry.
         PostMessageA(app, WM_SYSCOMMAND, SC_RESTORE, 0);
-        ASSERT_TRUE(Pump(
+        ASSERT_TRUE(PumpUntil(
             [&] {
                 return IsWindowVisible(form->hwnd()) && !IsIconic(form->hwnd()) && GetActiveWindow() == form->hwnd();
             },
@@ -126,7 +126,7 @@ TEST_F(MainWindowTest, AMinimisedWindowComesBackFromTheTaskBarEntry) {
     ShowWindow(form->hwnd(), SW_MINIMIZE);
     ASSERT_TRUE(IsIconic(form->hwnd()));
     PostMessageA(app, WM_SYSCOMMAND, SC_RESTORE, 0);
-    EXPECT_TRUE(Pump([&] { return !IsIconic(form->hwnd()) && GetActiveWindow() == form->hwnd(); }, 5000));
+    EXPECT_TRUE(PumpUntil([&] { return !IsIconic(form->hwnd()) && GetActiveWindow() == form->hwnd(); }, 5000));
 }
 
 // Every message of the table, written out here: a lost accent or blank shows.
@@ -167,8 +167,8 @@ TEST_F(MainWindowTest, EnablingFollowsEveryEventOfTheBatchList) {
     std::string small = MakeFile(dir, "small.bin", 3000);
 
     script->Cancel();
-    Click(form->FindFileBtn.hwnd());
-    ASSERT_TRUE(Pump([&] { return script->AllDone(); }));
+    MessageClick(form->FindFileBtn.hwnd());
+    ASSERT_TRUE(PumpUntil([&] { return script->AllDone(); }));
     EXPECT_EQ((Commands{false, false, false, false, false, false, false}), State()) << "picking cancelled";
     ASSERT_EQ(script->OpenFilters().size(), 1u);
     EXPECT_EQ(script->OpenFilters()[0], "Todos los Archivos (*.*)") << "the file-open dialog's one filter";
@@ -211,13 +211,13 @@ TEST_F(MainWindowTest, EnablingFollowsEveryEventOfTheBatchList) {
     EXPECT_EQ(form->ArchivosList.RowCount(), 2);
     EXPECT_TRUE(script->AllDone());
 
-    Click(form->ClearListBtn.hwnd());
+    MessageClick(form->ClearListBtn.hwnd());
     EXPECT_EQ(form->ArchivosList.RowCount(), 0);
     EXPECT_EQ((Commands{false, false, false, false, false, false, false}), State()) << "list cleared";
     EXPECT_EQ(Panel(0), "Archivos a partir: \"0\"");
     EXPECT_EQ(Panel(1), "Se harán un total de \"0\" partes");
 
-    Click(form->SplitBtn.hwnd());
+    MessageClick(form->SplitBtn.hwnd());
     EXPECT_EQ(splitDialogs, 0) << "an empty list opens no dialog";
 }
 
@@ -245,7 +245,7 @@ TEST_F(MainWindowTest, EntriesCarryTheirTextsAndTheStatusBarCountsThem) {
     EXPECT_EQ(Panel(0), "Archivos a partir: \"2\"");
     EXPECT_EQ(Panel(1), "Se harán un total de \"4\" partes");
 
-    Click(form->SplitBtn.hwnd());
+    MessageClick(form->SplitBtn.hwnd());
     EXPECT_EQ(splitDialogs, 1);
 }
 
@@ -364,7 +364,7 @@ TEST_F(MainWindowTest, KeyFilterLetsDigitsCommaAndBackspaceThroughInBothBoxes) {
     // With no file named, Enter opens the file-open dialog instead.
     script->Cancel();
     PostMessageA(form->FileEdt.hwnd(), WM_CHAR, '\r', 0x001C0001);
-    ASSERT_TRUE(Pump([&] { return script->AllDone(); }));
+    ASSERT_TRUE(PumpUntil([&] { return script->AllDone(); }));
     EXPECT_EQ(form->ArchivosList.RowCount(), 1);
 }
 

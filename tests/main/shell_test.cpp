@@ -3,7 +3,7 @@
 // brought back while a split runs behind the progress dialog, which also lets go of drops.
 #include <gtest/gtest.h>
 
-#include "../faults/whole_program.h"
+#include "whole_program.h"
 #include "main_window_fixture.h"
 
 #include <atomic>
@@ -13,9 +13,9 @@ using main_test::Grouped;
 using main_test::MainWindowTest;
 using main_test::MakeFile;
 using main_test::PostDrop;
-using main_test::Pump;
 using main_test::SeenBox;
 using main_test::Settle;
+using test_support::PumpUntil;
 using test_support::TempDir;
 
 namespace {
@@ -58,7 +58,7 @@ protected:
             script->Box(answer);
         PostDrop(form->hwnd(), paths);
         Settle();
-        ASSERT_TRUE(Pump([&] { return script->AllDone(); }));
+        ASSERT_TRUE(PumpUntil([&] { return script->AllDone(); }));
         Settle();
     }
 
@@ -244,7 +244,7 @@ TEST(ShellDuringARun, DropsAreLetGoAndTheMinimisedProgramComesBackWithItsDialog)
     EXPECT_EQ(program.form.ArchivosList.RowCount(), 0);
 
     // The run over, the main window is visible, not iconic and active, and takes drops again.
-    EXPECT_TRUE(Pump([&] { return GetActiveWindow() == main; }, 5000));
+    EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == main; }, 5000));
     EXPECT_TRUE(IsWindowVisible(main));
     EXPECT_FALSE(IsIconic(main));
     PostDrop(main, {other});

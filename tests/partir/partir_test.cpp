@@ -3,9 +3,10 @@
 // clicks and keys, real files.
 #include <gtest/gtest.h>
 
-#include "../splitter/split_fixture.h"
-#include "../winui/mouse_input.h"
-#include "../winui/ui_test_support.h"
+#include "folder_names.h"
+#include "mouse_input.h"
+#include "split_fixture.h"
+#include "ui_test_support.h"
 #include "splitter/Messages.h"
 #include "splitter/Partir/Partir.h"
 #include "splitter/Partir/RunFailureText.h"
@@ -16,14 +17,16 @@
 
 #include <array>
 #include <atomic>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
 
+using split_test::Gate;
 using split_test::PartsMatch;
 using split_test::ScriptedPrompts;
+using test_input::Delivery;
+using test_input::MessageClick;
 using test_support::Exists;
 using test_support::Pattern;
 using test_support::PumpUntil;
@@ -37,32 +40,6 @@ namespace {
 constexpr char kNoFilesText[] = "Archivos a partir: \"0\"";
 constexpr char kNoPartsText[] = "Se haran un total de \"0\" partes.";
 constexpr char kPanel2Text[] = "panel dos";
-
-// A manual-reset event pair: the worker arrives and waits until the test opens the gate.
-class Gate {
-public:
-    Gate()
-        : arrived_(CreateEventA(nullptr, TRUE, FALSE, nullptr)), open_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
-    ~Gate() {
-        SetEvent(open_);
-        CloseHandle(arrived_);
-        CloseHandle(open_);
-    }
-    Gate(const Gate&) = delete;
-    Gate& operator=(const Gate&) = delete;
-    // Worker side; never waits longer than the test's own deadline.
-    void Arrive() {
-        SetEvent(arrived_);
-        WaitForSingleObject(open_, 30000);
-    }
-    bool WaitArrived(DWORD ms = 20000) { return WaitForSingleObject(arrived_, ms) == WAIT_OBJECT_0; }
-    bool Reached() { return WaitForSingleObject(arrived_, 0) == WAIT_OBJECT_0; }
-    void Open() { SetEvent(open_); }
-
-private:
-    HANDLE arrived_;
-    HANDLE open_;
-};
 
 // Texts of the static controls of a box.
 std::string BoxText(HWND box) {
@@ -133,17 +110,6 @@ public:
 private:
     std::thread thread_;
 };
-
-// A click of the left button in the middle of a button, as the mouse sends it: pointer move, press, release,
-// through the UI thread's queue. Posted, so no pointer left over from an earlier step can take it elsewhere.
-void ClickButton(HWND button) {
-    RECT rect;
-    GetClientRect(button, &rect);
-    LPARAM centre = MAKELPARAM(rect.right / 2, rect.bottom / 2);
-    PostMessageA(button, WM_MOUSEMOVE, 0, centre);
-    PostMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, centre);
-    PostMessageA(button, WM_LBUTTONUP, 0, centre);
-}
 
 // The window's own visibility (a hidden dialog's buttons keep theirs).
 bool Visible(const winui::Window& window) {
@@ -443,15 +409,15 @@ TEST_F(PartirTest, PauseBeforeTheWorkerDoesNothingPauseThenStopEndsOnceAndTheRes
             if (!rowGate.WaitArrived())
                 return;
             pauseStillShownBeforeWorker = Visible(dialog->StopThreadBtn);
-            ClickButton(dialog->StopThreadBtn.hwnd());
+            MessageClick(dialog->StopThreadBtn.hwnd(), Delivery::Posted);
             swapped =
                 WaitUntil([&] { return Visible(dialog->ResumeThreadBtn) && !Visible(dialog->StopThreadBtn); }, 5000);
             rowGate.Open();
             // Paused at the row's check point: nothing is written.
             WaitUntil([] { return false; }, 300);
             nothingWrittenWhilePaused = !Exists(out / "a.bin.0");
-            ClickButton(dialog->TerminateThreadBtn.hwnd());
-            ClickButton(dialog->TerminateThreadBtn.hwnd()); // twice: still one end
+            MessageClick(dialog->TerminateThreadBtn.hwnd(), Delivery::Posted);
+            MessageClick(dialog->TerminateThreadBtn.hwnd(), Delivery::Posted); // twice: still one end
         });
         dialog->ShowModal();
     }
@@ -477,7 +443,7 @@ TEST_F(PartirTest, PauseBeforeTheWorkerDoesNothingPauseThenStopEndsOnceAndTheRes
             if (!secondGate.WaitArrived())
                 return;
             resumeShownAtStart = Visible(dialog->ResumeThreadBtn) && !Visible(dialog->StopThreadBtn);
-            ClickButton(dialog->ResumeThreadBtn.hwnd());
+            MessageClick(dialog->ResumeThreadBtn.hwnd(), Delivery::Posted);
             pauseBack =
                 WaitUntil([&] { return Visible(dialog->StopThreadBtn) && !Visible(dialog->ResumeThreadBtn); }, 5000);
             secondGate.Open();
@@ -532,7 +498,7 @@ TEST_F(PartirTest, AStopInsideALargePartEndsTheRunThereAndRemovesThatPart) {
     Driver driver([&] {
         if (!gate.WaitArrived())
             return;
-        ClickButton(dialog->TerminateThreadBtn.hwnd());
+        MessageClick(dialog->TerminateThreadBtn.hwnd(), Delivery::Posted);
         stopTaken = WaitUntil([&] { return stopClicks.load() == 1; }, 5000);
         gate.Open();
     });
@@ -562,7 +528,7 @@ TEST_F(PartirTest, TheProgramsEndDuringARunStopsTheWorkerFirst) {
             if (!gate.WaitArrived())
                 return;
             // Paused inside part 1, so nothing moves until the end comes.
-            ClickButton(dialog->StopThreadBtn.hwnd());
+            MessageClick(dialog->StopThreadBtn.hwnd(), Delivery::Posted);
             paused =
                 WaitUntil([&] { return Visible(dialog->ResumeThreadBtn) && !Visible(dialog->StopThreadBtn); }, 5000);
             gate.Open();
@@ -628,8 +594,8 @@ TEST_F(PartirTest, AWorkerThatCannotStartEndsTheShowingWithOneBoxAndTheNextShowi
         EXPECT_EQ(ends, 1);
         ExpectRunTidiedUp();
         // The buttons touch no worker now.
-        ClickButton(dialog->StopThreadBtn.hwnd());
-        ClickButton(dialog->TerminateThreadBtn.hwnd());
+        MessageClick(dialog->StopThreadBtn.hwnd(), Delivery::Posted);
+        MessageClick(dialog->TerminateThreadBtn.hwnd(), Delivery::Posted);
         PumpUntil([] { return false; }, 50);
 
         main.AddEntry(source / "a.bin", "1000");
@@ -664,7 +630,7 @@ TEST_F(PartirTest, StopDuringTheLastPartOfAnEntryWaitsForItsRestorer) {
     Driver driver([&] {
         if (!restorerGate.WaitArrived())
             return;
-        ClickButton(dialog->TerminateThreadBtn.hwnd());
+        MessageClick(dialog->TerminateThreadBtn.hwnd(), Delivery::Posted);
         WaitUntil([&] { return stopClicks.load() == 1; }, 5000);
         WaitUntil([] { return false; }, 300);
         upWhileRestorerPending = Visible(*dialog);
@@ -773,20 +739,8 @@ TEST_F(PartirTest, EveryEndOfARunEmptiesTheListResetsTwoPanelsAndOnlyFailuresAre
     }
 }
 
-// The Linux folder of the small disk, as the program sees it through the root drive.
-std::string SmallDiskFolder() {
-    const char* mounted = std::getenv("FRAGMO_SMALL_DISK");
-    if (!mounted || !*mounted)
-        return std::string();
-    std::string path = std::string("Z:") + mounted;
-    for (char& ch : path)
-        if (ch == '/')
-            ch = '\\';
-    return path;
-}
-
 TEST_F(PartirTest, ARunThatFillsTheDiskIsToldWithTheFileAndTheReasonAndKeepsWhatWasWritten) {
-    const std::string disk = SmallDiskFolder();
+    const std::string disk = test_support::DriveFolder("FRAGMO_SMALL_DISK");
     ASSERT_FALSE(disk.empty()) << "FRAGMO_SMALL_DISK names no folder: the small disk was not mounted";
     ASSERT_NE(GetFileAttributesA(disk.c_str()), INVALID_FILE_ATTRIBUTES) << disk;
     ULARGE_INTEGER total{};

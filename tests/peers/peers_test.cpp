@@ -3,9 +3,9 @@
 // by a copy of the restorer patched with their name and count.
 #include <gtest/gtest.h>
 
-#include "../restorer/restorer_driver.h"
-#include "../faults/folder_names.h"
-#include "../splitter/split_fixture.h"
+#include "restorer_driver.h"
+#include "folder_names.h"
+#include "split_fixture.h"
 
 #include <cstring>
 
@@ -20,7 +20,7 @@ namespace {
 
 // The peers' work folder, made by prepare.sh.
 std::string WorkFolder() {
-    return faults::DriveFolder("FRAGMO_PEERS_DIR");
+    return test_support::DriveFolder("FRAGMO_PEERS_DIR");
 }
 
 TEST(Peers, TheSplittersPartsOfEveryTestFileAreLeftForCat) {

@@ -4,11 +4,10 @@
 // and the rebuilt file live on a tmpfs of the test's own, mounted around it, so nothing stays however it ends.
 #include <gtest/gtest.h>
 
-#include "../restorer/restorer_driver.h"
+#include "restorer_driver.h"
 #include "split_fixture.h"
 #include "splitter/Thread/PartTable.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -36,18 +35,6 @@ const Mark kMarks[] = {
     {4 * kGiB + 1, 'h'},
     {kSize - 1, 'z'},
 };
-
-// The folder of the test's tmpfs, as the program sees it through the root drive.
-std::string BigDisk() {
-    const char* mounted = std::getenv("FRAGMO_BIG_DISK");
-    if (!mounted || !*mounted)
-        return std::string();
-    std::string path = std::string("Z:") + mounted;
-    for (char& ch : path)
-        if (ch == '/')
-            ch = '\\';
-    return path;
-}
 
 int64_t SizeOf(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
@@ -111,7 +98,7 @@ int64_t FirstDifference(const std::string& a, const std::string& b) {
 class BigFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        disk = BigDisk();
+        disk = test_support::DriveFolder("FRAGMO_BIG_DISK");
         ASSERT_FALSE(disk.empty()) << "FRAGMO_BIG_DISK names no folder: the test's tmpfs was not mounted";
         source = disk + "\\fuente";
         out = disk + "\\partes";

@@ -3,7 +3,7 @@
 // on "Restaurar", rebuilding the split file byte for byte.
 #include <gtest/gtest.h>
 
-#include "../restorer/restorer_driver.h"
+#include "restorer_driver.h"
 #include "restorer/patch_block.h"
 #include "split_fixture.h"
 #include "splitter/Thread/RestorerEmission.h"
@@ -164,16 +164,7 @@ TEST(RestorerEmission, TextsUpToTheirFieldAreTakenAndLongerOnesRefusedBeforeAnyt
         ASSERT_TRUE(failure);
         EXPECT_EQ(failure->operation, SplitOperation::EmitRestorer);
         EXPECT_EQ(failure->error, static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
-        WIN32_FIND_DATAA found;
-        HANDLE search = FindFirstFileA((out / "*").c_str(), &found);
-        bool empty = true;
-        if (search != INVALID_HANDLE_VALUE) {
-            do
-                empty = empty && (std::string(found.cFileName) == "." || std::string(found.cFileName) == "..");
-            while (FindNextFileA(search, &found));
-            FindClose(search);
-        }
-        EXPECT_TRUE(empty) << "nothing may be written";
+        EXPECT_TRUE(test_support::FolderNames(out.path()).empty()) << "nothing may be written";
     }
 }
 

@@ -5,6 +5,7 @@
 
 namespace {
 
+using split_test::Gate;
 using split_test::PartsMatch;
 using split_test::SplitFixture;
 using test_support::Exists;
@@ -12,30 +13,6 @@ using test_support::Pattern;
 using test_support::PumpUntil;
 using test_support::TempDir;
 using test_support::WriteBytes;
-
-// Holds the worker at one place until the test lets it go, so requests land exactly there.
-class Gate {
-public:
-    Gate() : reached_(CreateEventA(nullptr, TRUE, FALSE, nullptr)), go_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
-    ~Gate() {
-        SetEvent(go_);
-        CloseHandle(reached_);
-        CloseHandle(go_);
-    }
-    Gate(const Gate&) = delete;
-    Gate& operator=(const Gate&) = delete;
-
-    void Arrive() {
-        SetEvent(reached_);
-        WaitForSingleObject(go_, 30000);
-    }
-    bool Reached() { return WaitForSingleObject(reached_, 0) == WAIT_OBJECT_0; }
-    void Open() { SetEvent(go_); }
-
-private:
-    HANDLE reached_;
-    HANDLE go_;
-};
 
 struct Files {
     TempDir source, out;

@@ -1,8 +1,6 @@
-// Folders of the fault and peer tests: what a folder holds, to show that a run wrote nothing where it should not,
-// and the Linux folders that ctest's fixture scripts prepare, as the programs see them.
+// Folders as the tests see them: what a folder holds, to show that a run wrote nothing where it should not, and
+// the Linux folders that ctest's fixture scripts prepare, as the programs see them.
 #pragma once
-
-#include "../restorer/restorer_driver.h"
 
 #include <windows.h>
 
@@ -10,11 +8,22 @@
 #include <string>
 #include <vector>
 
-namespace faults {
+namespace test_support {
 
-// The names in a folder, without "." and "..".
-inline std::vector<std::string> Names(const std::string& folder) {
-    return restorer_test::FolderNames(folder);
+// The names in a folder, without "." and "..", in the order the system lists them.
+inline std::vector<std::string> FolderNames(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            std::string name = found.cFileName;
+            if (name != "." && name != "..")
+                names.push_back(name);
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    return names;
 }
 
 // The Linux folder named by an environment variable, as the program sees it through the root drive; empty when
@@ -30,4 +39,4 @@ inline std::string DriveFolder(const char* variable) {
     return path;
 }
 
-} // namespace faults
+} // namespace test_support

@@ -1,11 +1,13 @@
 // Drives the real main window in the test's own process: the application's message loop with its dialog
-// keys, clicks and characters as messages, and a helper thread that answers the file-open dialog and the
-// message boxes the way a user would.
+// keys (PumpUntil), clicks and characters as messages, and a helper thread that answers the file-open dialog and
+// the message boxes the way a user would.
 #pragma once
 
-#include "../winui/ui_test_support.h"
+#include "mouse_input.h"
+#include "ui_test_support.h"
 #include "splitter/Main/Main.h"
 #include "winui/Application.h"
+#include "winui/Text.h"
 
 #include <windows.h>
 
@@ -21,39 +23,27 @@
 
 namespace main_test {
 
-// Runs the application's loop (dialog keys first, as in the program) until done() or the deadline.
-inline bool Pump(const std::function<bool()>& done, int timeoutMs = 10000) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (!winui::Application::Instance().PreTranslate(msg)) {
-                TranslateMessage(&msg);
-                DispatchMessageA(&msg);
-            }
-        }
-        if (done())
-            return true;
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-}
-
 // Lets every message already posted be handled.
 inline void Settle() {
     int rounds = 0;
-    Pump([&] { return ++rounds > 3; }, 1000);
+    test_support::PumpUntil([&] { return ++rounds > 3; }, 1000);
 }
 
-// A left click on a control, as the mouse sends it.
-inline void Click(HWND control) {
-    RECT rect;
-    GetClientRect(control, &rect);
-    LPARAM at = MAKELPARAM(rect.right / 2, rect.bottom / 2);
-    SendMessageA(control, WM_MOUSEMOVE, 0, at);
-    SendMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    SendMessageA(control, WM_LBUTTONUP, 0, at);
+// A number text written with the locale's decimal separator in place of each point.
+inline std::string Local(std::string text) {
+    for (char& c : text)
+        if (c == '.')
+            c = winui::DecimalSeparator();
+    return text;
+}
+
+// A "#,##0.00" text written with a comma for thousands and a point for decimals, in the locale's separators.
+inline std::string Grouped(std::string text) {
+    for (char& c : text)
+        c = c == ',' ? '\x01' : c;
+    for (char& c : text)
+        c = c == '.' ? winui::DecimalSeparator() : c == '\x01' ? winui::ThousandSeparator() : c;
+    return text;
 }
 
 // Characters typed into a box: posted and handled by the loop like keyboard input.

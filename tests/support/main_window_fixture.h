@@ -6,7 +6,6 @@
 
 #include "main_window_driver.h"
 #include "splitter/Main/Main.h"
-#include "winui/Text.h"
 
 #include <memory>
 #include <ostream>
@@ -14,23 +13,6 @@
 #include <vector>
 
 namespace main_test {
-
-// A number text written with the locale's decimal separator in place of each point.
-inline std::string Local(std::string text) {
-    for (char& c : text)
-        if (c == '.')
-            c = winui::DecimalSeparator();
-    return text;
-}
-
-// A "#,##0.00" text written with a comma for thousands and a point for decimals, in the locale's separators.
-inline std::string Grouped(std::string text) {
-    for (char& c : text)
-        c = c == ',' ? '\x01' : c;
-    for (char& c : text)
-        c = c == '.' ? winui::DecimalSeparator() : c == '\x01' ? winui::ThousandSeparator() : c;
-    return text;
-}
 
 struct Commands {
     bool add, combo, bytes, kb, mg, clear, split;
@@ -79,8 +61,8 @@ protected:
         script->Open(path);
         for (int answer : answers)
             script->Box(answer);
-        Click(form->FindFileBtn.hwnd());
-        ASSERT_TRUE(Pump([&] { return script->AllDone(); }));
+        test_input::MessageClick(form->FindFileBtn.hwnd());
+        ASSERT_TRUE(test_support::PumpUntil([&] { return script->AllDone(); }));
         Settle();
     }
     void TypeSize(const std::string& text) {
@@ -90,8 +72,8 @@ protected:
     void Add(std::vector<int> answers = {}) {
         for (int answer : answers)
             script->Box(answer);
-        Click(form->AddBtn.hwnd());
-        ASSERT_TRUE(Pump([&] { return script->AllDone(); }));
+        test_input::MessageClick(form->AddBtn.hwnd());
+        ASSERT_TRUE(test_support::PumpUntil([&] { return script->AllDone(); }));
         Settle();
     }
     void ChooseUnit(winui::RadioButton& unit) {

@@ -1,10 +1,25 @@
-// Real pointer input for tests: moves the pointer and presses the left button through SendInput, so the
-// windows get exactly the messages a user's mouse produces.
+// Clicks for tests: real pointer input through SendInput, so the windows get exactly the messages a user's mouse
+// produces, and the same messages handed straight to one control.
 #pragma once
 
 #include <windows.h>
 
+#include <initializer_list>
+
 namespace test_input {
+
+// Real pointer input at a point of the window's client area: a move, or a press or release of the left button.
+// Each event carries its own position, so a button event never lands where the pointer was before.
+inline void SendPointer(HWND window, POINT at, DWORD buttonFlag) {
+    POINT point = at;
+    ClientToScreen(window, &point);
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv(point.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = MulDiv(point.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttonFlag;
+    SendInput(1, &input, sizeof input);
+}
 
 // Moves the pointer and makes sure it stays there: a late echo of an earlier move can put it back, so the
 // move is made again until the position holds for a while.
@@ -13,12 +28,7 @@ inline void MovePointerTo(HWND hwnd, int x, int y) {
     ClientToScreen(hwnd, &point);
     for (int attempt = 0; attempt < 20; ++attempt) {
         SetCursorPos(point.x, point.y);
-        INPUT input{};
-        input.type = INPUT_MOUSE;
-        input.mi.dx = MulDiv(point.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-        input.mi.dy = MulDiv(point.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-        SendInput(1, &input, sizeof input);
+        SendPointer(hwnd, POINT{x, y}, 0);
         bool held = true;
         for (int i = 0; i < 12 && held; ++i) {
             Sleep(5);
@@ -49,6 +59,28 @@ inline void ClickCentre(HWND hwnd) {
     RECT rect;
     GetClientRect(hwnd, &rect);
     ClickAt(hwnd, rect.right / 2, rect.bottom / 2);
+}
+
+// How MessageClick hands its messages over. Sent: handled before it returns. Posted: queued behind everything
+// already posted to the UI thread, so no pointer left over from an earlier step can take the click elsewhere.
+enum class Delivery { Sent, Posted };
+
+// A left click in the middle of a control as the mouse's messages give it (a move, a press, a release), handed
+// to the control itself; the real pointer stays where it is.
+inline void MessageClick(HWND control, Delivery delivery = Delivery::Sent) {
+    RECT rect;
+    GetClientRect(control, &rect);
+    const LPARAM centre = MAKELPARAM(rect.right / 2, rect.bottom / 2);
+    struct Step {
+        UINT message;
+        WPARAM keys;
+    };
+    for (Step step : {Step{WM_MOUSEMOVE, 0}, Step{WM_LBUTTONDOWN, MK_LBUTTON}, Step{WM_LBUTTONUP, 0}}) {
+        if (delivery == Delivery::Sent)
+            SendMessageA(control, step.message, step.keys, centre);
+        else
+            PostMessageA(control, step.message, step.keys, centre);
+    }
 }
 
 // The colour the screen shows at a point of hwnd's client area.

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "../restorer/restorer_driver.h"
-#include "../winui/mouse_input.h"
+#include "restorer_driver.h"
+#include "mouse_input.h"
 #include "splitter/Main/MainLayout.h"
 
 #include <commctrl.h>

@@ -2,6 +2,9 @@
 // template, the program started there, real pointer input, and its message boxes read and answered.
 #pragma once
 
+#include "folder_names.h"
+#include "mouse_input.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -53,22 +56,6 @@ inline Bytes Pattern(std::size_t size, std::uint32_t seed) {
 }
 
 // A fresh, empty folder, removed with everything in it at the end.
-// The names in a folder, without "." and "..", in the order the system lists them.
-inline std::vector<std::string> FolderNames(const std::string& folder) {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            std::string name = found.cFileName;
-            if (name != "." && name != "..")
-                names.push_back(name);
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
-    }
-    return names;
-}
-
 class Folder {
 public:
     // In the system's temporary folder, or under base (ending in a backslash).
@@ -102,7 +89,7 @@ public:
     const std::string& Path() const { return path_; }
     std::string operator/(const std::string& name) const { return path_ + "\\" + name; }
 
-    std::vector<std::string> Names() const { return FolderNames(path_); }
+    std::vector<std::string> Names() const { return test_support::FolderNames(path_); }
 
 private:
     std::string path_;
@@ -202,19 +189,6 @@ inline Box ReadBox(HWND box) {
     return result;
 }
 
-// Real pointer input at a point of the window's client area: a move, or a press or release of the left button.
-// Each event carries its own position, so a button event never lands where the pointer was before.
-inline void SendPointer(HWND window, POINT at, DWORD buttonFlag) {
-    POINT point = at;
-    ClientToScreen(window, &point);
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = MulDiv(point.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    input.mi.dy = MulDiv(point.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttonFlag;
-    SendInput(1, &input, sizeof input);
-}
-
 // The client-area centres of the three buttons.
 constexpr POINT kRestaurar = {57, 100};
 constexpr POINT kAcerca = {136, 100};
@@ -261,15 +235,15 @@ public:
         ClientToScreen(window_, &screen);
         SetForegroundWindow(window_);
         bool ready = WaitFor([&] { return GetForegroundWindow() == window_ && WindowFromPoint(screen) == window_; });
-        SendPointer(window_, at, 0);
+        test_input::SendPointer(window_, at, 0);
         return WaitFor([&] {
             POINT cursor;
             return ready && GetCursorPos(&cursor) && cursor.x == screen.x && cursor.y == screen.y;
         });
     }
 
-    void Press(POINT at) { SendPointer(window_, at, MOUSEEVENTF_LEFTDOWN); }
-    void Release(POINT at) { SendPointer(window_, at, MOUSEEVENTF_LEFTUP); }
+    void Press(POINT at) { test_input::SendPointer(window_, at, MOUSEEVENTF_LEFTDOWN); }
+    void Release(POINT at) { test_input::SendPointer(window_, at, MOUSEEVENTF_LEFTUP); }
 
     // A click as the user makes it: onto the point, press, release.
     bool Click(POINT at) {

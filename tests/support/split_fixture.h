@@ -1,8 +1,9 @@
 // A batch list, a progress bar and a UI thread (the test's own) for running the real split worker.
 #pragma once
 
-#include "../winui/ui_test_support.h"
+#include "ui_test_support.h"
 #include "splitter/Thread/ThreadFragmo.h"
+#include "winui/KernelHandle.h"
 #include "winui/ListView.h"
 #include "winui/ProgressBar.h"
 #include "winui/Text.h"
@@ -48,6 +49,30 @@ public:
 
 private:
     std::mutex lock_;
+};
+
+// Holds the worker at one place until the test lets it go, so requests land exactly there: the worker arrives
+// and waits until the test opens the gate, never longer than the test's own deadline.
+class Gate {
+public:
+    Gate()
+        : arrived_(CreateEventA(nullptr, TRUE, FALSE, nullptr)), open_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
+    ~Gate() { Open(); }
+    Gate(const Gate&) = delete;
+    Gate& operator=(const Gate&) = delete;
+
+    // Worker side.
+    void Arrive() {
+        SetEvent(arrived_.Get());
+        WaitForSingleObject(open_.Get(), 30000);
+    }
+    bool WaitArrived(DWORD ms = 20000) { return WaitForSingleObject(arrived_.Get(), ms) == WAIT_OBJECT_0; }
+    bool Reached() { return WaitArrived(0); }
+    void Open() { SetEvent(open_.Get()); }
+
+private:
+    winui::KernelHandle arrived_;
+    winui::KernelHandle open_;
 };
 
 struct RestorerCall {

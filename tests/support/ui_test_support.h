@@ -1,6 +1,8 @@
 // Helpers for tests that need a message loop, real files in a fresh folder, or windows of other threads.
 #pragma once
 
+#include "winui/Application.h"
+
 #include <windows.h>
 
 #include <chrono>
@@ -12,14 +14,17 @@
 
 namespace test_support {
 
-// Runs the calling thread's message loop until done() holds or the deadline passes; true when done() held.
+// Runs the calling thread's message loop until done() holds or the deadline passes; true when done() held. As in
+// the program's own loop, the active form has the first look at each message (its dialog keys).
 inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 20000) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
+            if (!winui::Application::Instance().PreTranslate(msg)) {
+                TranslateMessage(&msg);
+                DispatchMessageA(&msg);
+            }
         }
         if (done())
             return true;

@@ -3,9 +3,8 @@
 // typed, real clicks on Add and Split, and every box read and answered. Only the folder question is scripted.
 #pragma once
 
-#include "../main/main_window_driver.h"
-#include "../splitter/split_fixture.h"
-#include "folder_names.h"
+#include "main_window_driver.h"
+#include "split_fixture.h"
 #include "splitter/Main/Main.h"
 #include "splitter/Partir/Partir.h"
 #include "winui/Application.h"
@@ -54,16 +53,16 @@ public:
     // True when the script saw every dialog it expected.
     bool Add(const std::string& path, const std::string& sizeText, std::vector<int> boxAnswers = {}) {
         script->Open(path);
-        main_test::Click(form.FindFileBtn.hwnd());
-        if (!main_test::Pump([&] { return script->AllDone(); }))
+        test_input::MessageClick(form.FindFileBtn.hwnd());
+        if (!test_support::PumpUntil([&] { return script->AllDone(); }))
             return false;
         main_test::Settle();
         form.ComboBox1.SetText("");
         main_test::Type(form.ComboBox1.EditHandle(), sizeText);
         for (int answer : boxAnswers)
             script->Box(answer);
-        main_test::Click(form.AddBtn.hwnd());
-        bool done = main_test::Pump([&] { return script->AllDone(); });
+        test_input::MessageClick(form.AddBtn.hwnd());
+        bool done = test_support::PumpUntil([&] { return script->AllDone(); });
         main_test::Settle();
         return done;
     }
@@ -72,8 +71,8 @@ public:
     bool Split(std::vector<int> boxAnswers = {}, int timeoutMs = 120000) {
         for (int answer : boxAnswers)
             script->Box(answer);
-        main_test::Click(form.SplitBtn.hwnd());
-        bool done = main_test::Pump([&] { return script->AllDone(); }, timeoutMs);
+        test_input::MessageClick(form.SplitBtn.hwnd());
+        bool done = test_support::PumpUntil([&] { return script->AllDone(); }, timeoutMs);
         main_test::Settle();
         return done;
     }
