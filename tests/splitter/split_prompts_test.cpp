@@ -2,6 +2,7 @@
 // answered by a helper thread the way a user would, with the application's windows disabled meanwhile.
 #include <gtest/gtest.h>
 
+#include "restorer_driver.h"
 #include "split_fixture.h"
 #include "splitter/Messages.h"
 #include "winui/Application.h"
@@ -13,18 +14,14 @@
 
 namespace {
 
+using restorer_test::FindProcessWindow;
+using restorer_test::WindowText;
 using split_test::PartsMatch;
 using split_test::SplitFixture;
 using test_support::Exists;
 using test_support::Pattern;
 using test_support::TempDir;
 using test_support::WriteBytes;
-
-std::string TextOf(HWND hwnd) {
-    char text[1024] = {};
-    GetWindowTextA(hwnd, text, sizeof text);
-    return text;
-}
 
 struct Found {
     HWND dialog = nullptr;
@@ -35,28 +32,16 @@ struct Found {
 // The first visible dialog-class window of this process, with the texts of its labels.
 Found FindDialog() {
     Found found;
-    EnumWindows(
-        [](HWND hwnd, LPARAM param) -> BOOL {
-            DWORD pid = 0;
-            GetWindowThreadProcessId(hwnd, &pid);
-            char cls[64] = {};
-            GetClassNameA(hwnd, cls, sizeof cls);
-            if (pid != GetCurrentProcessId() || !IsWindowVisible(hwnd) || std::string(cls) != "#32770")
-                return TRUE;
-            auto* result = reinterpret_cast<Found*>(param);
-            result->dialog = hwnd;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    found.dialog = FindProcessWindow(GetCurrentProcessId(), "#32770");
     if (found.dialog) {
-        found.title = TextOf(found.dialog);
+        found.title = WindowText(found.dialog);
         EnumChildWindows(
             found.dialog,
             [](HWND child, LPARAM param) -> BOOL {
                 char cls[64] = {};
                 GetClassNameA(child, cls, sizeof cls);
                 if (std::string(cls) == "Static")
-                    reinterpret_cast<Found*>(param)->texts.push_back(TextOf(child));
+                    reinterpret_cast<Found*>(param)->texts.push_back(WindowText(child));
                 return TRUE;
             },
             reinterpret_cast<LPARAM>(&found));
