@@ -112,6 +112,25 @@ TEST(SplitWorker, TheDestinationQuestionDecidesWhereTheRowGoes) {
     EXPECT_EQ(restorers[1].folder, chosen.folder());
 }
 
+TEST(SplitWorker, AYesWhoseFolderCannotBeFoundFailsTheRowInsteadOfTakingTheDrivesRoot) {
+    SplitFixture fx;
+    TempDir source;
+    WriteBytes(source / "b", Pattern(10));
+    // A name without a folder is taken in the current folder; this one is too long to be made a full path.
+    fx.AddEntry(std::string(300, 'r'), 4);
+    fx.AddEntry(source / "b", 4);
+    fx.prompts.answers = {IDYES};
+    ASSERT_TRUE(fx.Run());
+    EXPECT_EQ(fx.handlerRuns, 1);
+    EXPECT_EQ(fx.report.end, SplitEnd::Failed);
+    ASSERT_TRUE(fx.report.failure);
+    EXPECT_EQ(fx.report.failure->operation, SplitOperation::FindFolder);
+    EXPECT_EQ(fx.report.failure->error, static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
+    ASSERT_EQ(fx.report.entries.size(), 1u);
+    EXPECT_EQ(fx.report.entries[0].folder, "") << "no folder was settled";
+    EXPECT_EQ(fx.prompts.captions.size(), 1u) << "the next row is not reached";
+}
+
 TEST(SplitWorker, AQuestionThatCannotBeShownEndsTheRunAsAFailure) {
     SplitFixture fx;
     TempDir source;

@@ -1,5 +1,6 @@
 #include "splitter/Thread/ThreadFragmo.h"
 
+#include "common/Crc32.h"
 #include "common/FileHandle.h"
 #include "splitter/Messages.h"
 #include "splitter/Thread/PartNaming.h"
@@ -214,8 +215,7 @@ bool TThreadFragmo::SplitEntry(int row, EntryReport& entry) {
     if (PartCount(size, r) > kMaxPartCount)
         return Fail(SplitOperation::TooManyParts, path, ERROR_FILE_TOO_LARGE);
 
-    if (FCrc)
-        FCrc->Restart();
+    uint32_t crc = 0;
     int n = 0;
     ByteCount done = 0;
     while (done < size) {
@@ -226,17 +226,16 @@ bool TThreadFragmo::SplitEntry(int row, EntryReport& entry) {
         }
         // The buffer comes before the first part, so a failed allocation leaves nothing behind.
         if (!FBuffer) {
-            FBuffer.reset(new (std::nothrow) char[2 * size_t{kCopyBlockSize}]);
+            FBuffer.reset(new (std::nothrow) char[kCopyBlockSize]);
             if (!FBuffer)
                 return Fail(SplitOperation::AllocateBuffer, path, ERROR_NOT_ENOUGH_MEMORY);
-            FCrc = std::make_unique<CrcPipeline>();
         }
         const std::string partPath = PartFileName(baseName, n);
         PartFile part(partPath);
         if (!part.IsOpen())
             return Fail(SplitOperation::CreatePart, partPath, GetLastError());
         const ByteCount length = std::min(r, size - done);
-        CopyEnd copied = CopyPart(source.Get(), part.Get(), partPath, path, row, n, length);
+        CopyEnd copied = CopyPart(source.Get(), part.Get(), partPath, path, row, n, length, crc);
         if (copied == CopyEnd::Done && !part.Complete()) {
             Fail(SplitOperation::ClosePart, partPath, GetLastError());
             copied = CopyEnd::Failed;
@@ -267,7 +266,6 @@ bool TThreadFragmo::SplitEntry(int row, EntryReport& entry) {
     if (!source.Close())
         return Fail(SplitOperation::CloseSource, path, GetLastError());
 
-    const uint32_t crc = FCrc ? FCrc->Result() : 0; // no part, no block: the CRC of no bytes
     if (std::optional<SplitFailure> failure = FOptions.emitRestorer(destination, fileName, n, FileCheck{size, crc})) {
         FReport.end = SplitEnd::Failed;
         FReport.failure = *failure;
@@ -277,28 +275,27 @@ bool TThreadFragmo::SplitEntry(int row, EntryReport& entry) {
     return true;
 }
 
-// Moves length bytes from the source's current place to the part, one block at a time, and hands each block to
-// the file's CRC. A pause or a stop is seen between blocks. A read that comes up short means the source changed
-// under us: the run ends rather than write anything but the file's own bytes.
+// Moves length bytes from the source's current place to the part, one block at a time, adding each block to the
+// file's CRC while it is still in the processor's cache. A pause or a stop is seen between blocks. A read that
+// comes up short means the source changed under us: the run ends rather than write anything but the file's own
+// bytes.
 TThreadFragmo::CopyEnd TThreadFragmo::CopyPart(HANDLE source, HANDLE part, const std::string& partPath,
-                                               const std::string& sourcePath, int row, int n, int64_t length) {
+                                               const std::string& sourcePath, int row, int n, int64_t length,
+                                               uint32_t& crc) {
     ByteCount done = 0;
     while (done < length) {
-        char* block = FBuffer.get() + static_cast<size_t>(FBlock) * kCopyBlockSize;
         const DWORD chunk = static_cast<DWORD>(std::min<ByteCount>(length - done, kCopyBlockSize));
         DWORD got = 0;
-        if (!ReadFile(source, block, chunk, &got, nullptr))
+        if (!ReadFile(source, FBuffer.get(), chunk, &got, nullptr))
             return Failed(SplitOperation::ReadSource, sourcePath, GetLastError());
         if (got < chunk)
             return Failed(SplitOperation::ReadSource, sourcePath, ERROR_HANDLE_EOF);
         DWORD put = 0;
-        if (!WriteFile(part, block, got, &put, nullptr))
+        if (!WriteFile(part, FBuffer.get(), got, &put, nullptr))
             return Failed(SplitOperation::WritePart, partPath, GetLastError());
         if (put < got)
             return Failed(SplitOperation::WritePart, partPath, ERROR_DISK_FULL);
-        // Once handed, the other block is free again: the next read goes there.
-        FCrc->Add(block, put);
-        FBlock ^= 1;
+        crc = Crc32Update(crc, FBuffer.get(), put);
         done += put;
         FProgress->StepBy(put);
         if (done < length && !CheckPointAt(SplitProbe::Point::BlockDone, row, n, done))

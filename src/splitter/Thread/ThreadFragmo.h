@@ -1,7 +1,6 @@
 // The split worker: one thread per run that cuts every file of the batch list into numbered parts.
 #pragma once
 
-#include "splitter/Thread/CrcPipeline.h"
 #include "splitter/Thread/RestorerEmission.h"
 #include "splitter/Thread/SplitPrompts.h"
 #include "splitter/Thread/SplitReport.h"
@@ -78,7 +77,7 @@ private:
     bool CheckPointAt(SplitProbe::Point point, int row, int part, int64_t bytes = 0);
     bool SplitEntry(int row, EntryReport& entry);
     CopyEnd CopyPart(HANDLE source, HANDLE part, const std::string& partPath, const std::string& sourcePath, int row,
-                     int n, int64_t length);
+                     int n, int64_t length, uint32_t& crc);
     bool Fail(SplitOperation operation, const std::string& path, DWORD error);
     CopyEnd Failed(SplitOperation operation, const std::string& path, DWORD error);
 
@@ -87,11 +86,7 @@ private:
     SplitWorkerOptions FOptions;
     std::unique_ptr<UiSplitPrompts> FUiPrompts;
     std::unique_ptr<winui::ProgressFeed> FProgress;
-    // Two copy blocks: one is being moved while the CRC of the other is taken. The pipeline is declared after
-    // them, so it is done with them before they go.
-    std::unique_ptr<char[]> FBuffer;
-    std::unique_ptr<CrcPipeline> FCrc;
-    int FBlock = 0; // the block of FBuffer the next read goes into
+    std::unique_ptr<char[]> FBuffer; // one copy block, taken once per run
     SplitReport FReport;
 };
 
