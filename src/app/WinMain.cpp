@@ -20,7 +20,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         TPartirFrm PartirFrm(MainForm, MainForm.ArchivosList, [&MainForm](int panel, const std::string& text) {
             MainForm.StatusBar1.SetPanelText(panel, text);
         });
-        MainForm.SetPartirFrm([&PartirFrm] { PartirFrm.ShowModal(); });
+        MainForm.SetPartirFrm([&PartirFrm] { PartirFrm.ShowModal(); }, [&PartirFrm] { PartirFrm.StopRun(); });
         // Files named on the command line (Send To, "Open with") are taken as dropped on the window.
         MainForm.TakeFilesWhenShown(std::vector<std::string>(__argv + 1, __argv + __argc));
         int code = application.Run(MainForm);

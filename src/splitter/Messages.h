@@ -1,13 +1,16 @@
 // The splitter's message table, the caption of its boxes and the one operation that shows a box. Every unit
-// of the splitter reads it: the main window's prompts, the worker's question and the restorer's names.
+// of the splitter reads it: the main window's boxes and status texts, the worker's prompts, the restorer's name,
+// and the progress dialog, whose message after a failed run (RunFailureText) is shown through ShowMessageText.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
 
-// The table's texts by number: 1 to 9 are the prompts and text pieces, 10 and up the main window's refusals
-// and the pieces of the box that names the dropped files it could not take.
+// The table's texts by number. 1 to 9: the worker's folder browser (1) and question (9), the main window's boxes
+// about a picked file and a typed size (2, 7, 8), the pieces of the restorer's name (3, 4) and the status bar's
+// counts (5, 6). 10 to 12: a part size refused at Add. 13 to 18: a dropped thing that is no file, and the box that
+// names the dropped files that were not taken, with the reason after each name (16 to 18).
 enum class Message : int {
     ChooseFolder = 1,     // caption of the folder browser: "... de los trozos de: %s"
     ReadOnlyQuestion = 2, // the picked file is read-only; MB_YESNO | MB_ICONQUESTION

@@ -58,6 +58,16 @@ void ResizeSource(const std::string& path, long long size) {
     CloseHandle(file);
 }
 
+// The same, writing other bytes over the source's first ones: its size stays.
+void OverwriteSource(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    const char other[16] = "otros 16 bytes.";
+    DWORD written = 0;
+    WriteFile(file, other, sizeof other, &written, nullptr);
+    CloseHandle(file);
+}
+
 struct FaultCase {
     const char* title;
     int size;
@@ -169,60 +179,100 @@ TEST_F(SplitFaults, AReadOnlyDestinationEndsTheRunAtItsFirstPart) {
              source / "solo.bin", out);
 }
 
-TEST_F(SplitFaults, ASourceThatShrinksOrGrowsWhileItIsSplitEndsTheRunAsAFailure) {
+TEST_F(SplitFaults, ASourceThatShrinksGrowsOrIsWrittenToWhileItIsSplitEndsTheRunAsAFailure) {
     struct Change {
         const char* title;
-        long long newSize;
+        std::function<void(const std::string& path)> change;
         std::vector<std::string> told;
         int wholeParts;
     } changes[] = {
         // The read of part 1 comes up short: the run ends there, never padding the part with zeros.
         {"shrinks",
-         2500,
+         [](const std::string& path) { ResizeSource(path, 2500); },
          {"no se pudo leer el archivo", SystemErrorText(ERROR_HANDLE_EOF), "cambia.bin.1\") se ha borrado."},
          1},
         // Every part is read whole, but what was measured is no longer the file: no restorer claims it is.
-        {"grows", 7000, {"no se pudo leer el archivo", SystemErrorText(ERROR_FILE_INVALID)}, 3},
+        {"grows",
+         [](const std::string& path) { ResizeSource(path, 7000); },
+         {"el archivo se modificó mientras se partía", SystemErrorText(ERROR_FILE_INVALID)},
+         3},
+        // The same size, other bytes where part 0 was read from: the parts would rebuild a file that no longer
+        // exists, and never existed whole. The file system's clock moves in steps of some milliseconds, and the
+        // writer comes a moment after the cut began, as another program does.
+        {"is written to in place",
+         [](const std::string& path) {
+             Sleep(50);
+             OverwriteSource(path);
+         },
+         {"el archivo se modificó mientras se partía", SystemErrorText(ERROR_FILE_INVALID)},
+         3},
     };
     for (const Change& change : changes) {
         TempDir source, out;
         const std::string path = source / "cambia.bin";
         RunFault({change.title, 5000, 2000, true, change.told, change.wholeParts}, path, out / "destino",
-                 [path, size = change.newSize](const SplitProbe& probe) {
+                 [path, &change](const SplitProbe& probe) {
                      if (probe.point == SplitProbe::Point::PartDone && probe.row == 0 && probe.part == 0)
-                         ResizeSource(path, size);
+                         change.change(path);
                  });
     }
 }
 
-// A name whose parts' paths pass what the platform's paths hold: the name of 255 characters (the longest a file
-// may have) can only lie in a drive's root, and its parts' names are longer still; a shorter name whose parts
-// fit but whose restorer's name does not.
-TEST_F(SplitFaults, NamesLongerThanThePlatformsPathsEndTheRunWithNothingHalfWritten) {
-    { // 255 characters, in the root of the system drive.
-        const std::string name(255, 'x');
-        const std::string path = "C:\\" + name;
+// Names the platform cannot take: the name of 255 characters (the longest a file may have) can only lie in a
+// drive's root, and its parts' names are longer still; a shorter name whose parts fit but whose restorer's path
+// does not. Each is found before the first part: the entry is refused and named, nothing is written for it,
+// and the next entry is split.
+TEST_F(SplitFaults, NamesThePlatformCannotTakeRefuseTheirEntryBeforeAnythingIsWritten) {
+    struct Case {
+        const char* title;
+        std::string folder;      // of the source
+        std::string name;        // of the source
+        std::string refusedName; // the name or path the box names
+    };
+    TempDir source, out, next;
+    const std::string destination = out / "destino";
+    ASSERT_TRUE(CreateDirectoryA(destination.c_str(), nullptr));
+    const size_t room = MAX_PATH - 1 - (destination.size() + 1);
+    const std::string fits(room - 4, 'r'); // its parts' paths fit, name.0 .. name.2
+    const std::string longest(255, 'x');
+    const Case cases[] = {
+        {"255 characters, in the root of the system drive", "C:", longest, longest + ".2"},
+        {"a restorer's path too long", source.path(), fits, "Restaurador de " + fits + ".exe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const std::string path = c.folder + "\\" + c.name;
         struct Cleanup {
             std::string path;
             ~Cleanup() { DeleteFileA(path.c_str()); }
         } cleanup{path};
-        TempDir out;
-        RunFault({"255 characters", 3000, 1000, false, {"no se pudo crear la parte", name + ".0"}, 0}, path,
-                 out / "destino");
-        EXPECT_TRUE(FolderNames(out / "destino").empty());
-    }
-    { // The parts fit MAX_PATH; "Restaurador de " and ".exe" around the name do not.
-        TempDir source, out;
-        const std::string destination = out / "destino";
-        const size_t room = MAX_PATH - 1 - (destination.size() + 1);
-        const std::string name(room - 4, 'r'); // name.0 .. name.2 fit
-        RunFault({"restorer path too long",
-                  3000,
-                  1000,
-                  false,
-                  {"no se pudo escribir el restaurador", SystemErrorText(ERROR_FILENAME_EXCED_RANGE)},
-                  3},
-                 source / name, destination);
+        const std::vector<char> bytes = Pattern(3000, 5), nextBytes = Pattern(1500, 6);
+        WriteBytes(path, bytes);
+        ASSERT_EQ(ReadBytes(path).size(), bytes.size()) << "the source could not be made";
+        WriteBytes(source / "siguiente.bin", nextBytes);
+
+        WholeProgram program;
+        ASSERT_TRUE(program.Add(path, "1000"));
+        ASSERT_TRUE(program.Add(source / "siguiente.bin", "1000"));
+        program.prompts.folders = {destination, next.path()};
+        ASSERT_TRUE(program.Split({IDOK}, 30000)) << "no box told of the refused file";
+
+        std::vector<std::string> boxes = program.Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find("\"" + path + "\": "), std::string::npos) << boxes[0];
+        EXPECT_NE(boxes[0].find(c.refusedName + "\" sería demasiado larg"), std::string::npos) << boxes[0];
+        EXPECT_NE(boxes[0].find(" y no se ha partido (" + SystemErrorText(ERROR_FILENAME_EXCED_RANGE) + ")."),
+                  std::string::npos)
+            << boxes[0];
+        EXPECT_EQ(boxes[0].find("siguiente.bin"), std::string::npos) << "the next file was split";
+        EXPECT_TRUE(FolderNames(destination).empty()) << "something was written for the refused file";
+        EXPECT_TRUE(split_test::PartsMatch(next / "siguiente.bin", nextBytes, 1000, 2));
+        EXPECT_TRUE(Exists(next / "Restaurador de siguiente.bin.exe"));
+        EXPECT_EQ(ReadBytes(path), bytes);
+        EXPECT_EQ(program.ends, 1);
+        EXPECT_EQ(program.form.ArchivosList.RowCount(), 0);
+        for (const std::string& name : FolderNames(next.path()))
+            DeleteFileA((next / name).c_str());
     }
 }
 

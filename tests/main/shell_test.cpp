@@ -7,6 +7,7 @@
 #include "main_window_fixture.h"
 
 #include <atomic>
+#include <thread>
 
 using main_test::Commands;
 using main_test::Grouped;
@@ -250,6 +251,58 @@ TEST(ShellDuringARun, DropsAreLetGoAndTheMinimisedProgramComesBackWithItsDialog)
     PostDrop(main, {other});
     Settle();
     EXPECT_EQ(program.form.FileEdt.Text(), other);
+}
+
+// The application's own close during a run, as another program asks it to end (the task manager's "End task",
+// taskkill without /F): a WM_CLOSE to the hidden application window. The main window must not go under the
+// open progress dialog while the worker reads its list: the run is stopped first, and the program ends after.
+TEST(ShellDuringARun, TheApplicationsCloseStopsTheRunBeforeTheMainWindowGoes) {
+    faults::WholeProgram::Start();
+    TempDir dir, out;
+    faults::WholeProgram program;
+    const std::string file = MakeFile(dir, "datos.bin", 5000);
+    ASSERT_TRUE(program.Add(file, "1000"));
+    program.prompts.folders.push_back(out.path());
+
+    const HWND main = program.form.hwnd();
+    const HWND dialog = program.partir.hwnd();
+    const HWND app = winui::Application::Instance().Handle();
+    const DWORD uiThread = GetCurrentThreadId();
+    split_test::Gate gate;
+    program.SetProbe([&gate](const SplitProbe& probe) {
+        if (probe.point == SplitProbe::Point::PartStart && probe.row == 0 && probe.part == 2)
+            gate.Arrive();
+    });
+    bool held = false, mainStayedWhileHeld = false, mainWentAfter = false;
+    std::thread driver([&] {
+        held = gate.WaitArrived();
+        if (held) {
+            PostMessageA(app, WM_CLOSE, 0, 0);
+            test_support::WaitUntil([] { return false; }, 500);
+            mainStayedWhileHeld = IsWindow(main) && IsWindowVisible(dialog);
+            gate.Open();
+        }
+        mainWentAfter = test_support::WaitUntil([main] { return !IsWindow(main); }, 20000);
+        // Whatever happened, the program's loop below must end.
+        if (!mainWentAfter)
+            PostThreadMessageA(uiThread, WM_QUIT, 9, 0);
+    });
+    // The split command, clicked in the program's own loop, which ends when the main window has gone.
+    test_input::MessageClick(program.form.SplitBtn.hwnd(), test_input::Delivery::Posted);
+    winui::Application::Instance().Run(program.form);
+    const bool workerGoneWhenTheLoopEnded = program.partir.Worker() == nullptr;
+    program.partir.EndRun(); // what the program's entry does after its loop
+    driver.join();
+
+    EXPECT_TRUE(held);
+    EXPECT_TRUE(mainStayedWhileHeld) << "the main window went while the worker was reading its list";
+    EXPECT_TRUE(mainWentAfter) << "the close was lost: the program did not end after the run";
+    EXPECT_TRUE(workerGoneWhenTheLoopEnded);
+    EXPECT_EQ(program.ends, 1);
+    EXPECT_TRUE(program.Boxes().empty()) << "a stop is no failure";
+    EXPECT_TRUE(test_support::Exists(out / "datos.bin.1"));
+    EXPECT_FALSE(test_support::Exists(out / "datos.bin.2")) << "the stop is taken at the worker's next check point";
+    EXPECT_FALSE(test_support::Exists(out / "Restaurador de datos.bin.exe"));
 }
 
 } // namespace

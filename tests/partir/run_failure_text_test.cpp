@@ -16,6 +16,13 @@ EntryReport Entry(const std::string& path, EntryOutcome outcome, DWORD error = 0
     return entry;
 }
 
+// An entry refused before its first part because a name it would write does not fit.
+EntryReport Refused(const std::string& path, NameProblem problem, const std::string& name) {
+    EntryReport entry = Entry(path, EntryOutcome::SkippedLongName, ERROR_FILENAME_EXCED_RANGE);
+    entry.refusal = NameRefusal{problem, name};
+    return entry;
+}
+
 // An entry whose run ended while part incompletePart was being written.
 EntryReport Cut(const std::string& path, EntryOutcome outcome, const std::string& incompletePart, bool left) {
     EntryReport entry = Entry(path, outcome);
@@ -90,6 +97,22 @@ TEST(RunFailureText, TellsFailuresAndUnopenedFilesAndNothingElse) {
          Report(SplitEnd::Failed, 1, {Entry(a, EntryOutcome::Failed)},
                 SplitFailure{SplitOperation::TooManyParts, a, ERROR_FILE_TOO_LARGE}),
          {"\"" + a + "\": el archivo daría más de 2.147.483.647 partes"}},
+        {"the file was written to while it was split",
+         Report(SplitEnd::Failed, 1, {Entry(a, EntryOutcome::Failed)},
+                SplitFailure{SplitOperation::SourceChanged, a, ERROR_FILE_INVALID}),
+         {"\"" + a + "\": el archivo se modificó mientras se partía (" + SystemErrorText(ERROR_FILE_INVALID) + ")."}},
+        {"refused for a name too long, the next file split",
+         Report(SplitEnd::Completed, 2,
+                {Refused(a, NameProblem::NameTooLong, "Restaurador de a.avi.exe"), Entry(b, EntryOutcome::Split)}),
+         {"No se han podido partir todos los archivos:\n\n\"" + a +
+          "\": el nombre \"Restaurador de a.avi.exe\" sería demasiado largo y no se ha partido (" +
+          SystemErrorText(ERROR_FILENAME_EXCED_RANGE) + ").\n"}},
+        {"refused for a path too long",
+         Report(SplitEnd::Completed, 1, {Refused(a, NameProblem::PathTooLong, "D:\\p\\a.avi.0")}),
+         {"\"" + a + "\": la ruta \"D:\\p\\a.avi.0\" sería demasiado larga y no se ha partido ("}},
+        {"refused for a name the restorer cannot hold",
+         Report(SplitEnd::Completed, 1, {Refused(a, NameProblem::RestorerFields, "a.avi")}),
+         {"\"" + a + "\": el nombre no cabe en el restaurador y no se ha partido ("}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

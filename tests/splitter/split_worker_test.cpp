@@ -421,6 +421,48 @@ TEST(SplitWorker, ASourceThatShrinksWhileBeingSplitEndsTheRunWithoutWritingZeros
     EXPECT_LT(part1.size(), 2000u);
 }
 
+// Another program writes over the first bytes of the source after part 0 was read, keeping its size; or only
+// opens it for writing and writes nothing. The file system's clock moves in steps of some milliseconds: the
+// writer comes a moment after the cut began, as another program does.
+TEST(SplitWorker, ASourceWrittenToInPlaceWhileBeingSplitGetsNoRestorer) {
+    for (bool writes : {true, false}) {
+        SCOPED_TRACE(writes ? "bytes written in place" : "opened for writing, nothing written");
+        SplitFixture fx;
+        TempDir source, out;
+        const std::vector<char> bytes = Pattern(5000, 14);
+        const std::string path = source / "a";
+        WriteBytes(path, bytes);
+        fx.AddEntry(path, 2000);
+        fx.prompts.folders = {out.path()};
+        SplitWorkerOptions options = fx.Options();
+        options.probe = [path, writes](const SplitProbe& probe) {
+            if (probe.point != SplitProbe::Point::PartDone || probe.part != 0)
+                return;
+            Sleep(50);
+            HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, 0, nullptr);
+            DWORD written = 0;
+            if (writes)
+                WriteFile(file, "XYZ", 3, &written, nullptr);
+            CloseHandle(file);
+        };
+        ASSERT_TRUE(fx.Run(std::move(options)));
+        EXPECT_EQ(fx.handlerRuns, 1);
+        EXPECT_EQ(ReadBytes(path).size(), bytes.size());
+        EXPECT_TRUE(PartsMatch(out / "a", bytes, 2000, 3)) << "the parts hold the bytes as they were read";
+        if (writes) {
+            EXPECT_EQ(fx.report.end, SplitEnd::Failed);
+            ASSERT_TRUE(fx.report.failure);
+            EXPECT_EQ(fx.report.failure->operation, SplitOperation::SourceChanged);
+            EXPECT_EQ(fx.report.failure->path, path);
+            EXPECT_TRUE(fx.Restorers().empty()) << "a restorer claims a file that never existed whole";
+        } else {
+            EXPECT_EQ(fx.report.end, SplitEnd::Completed);
+            EXPECT_EQ(fx.Restorers().size(), 1u);
+        }
+    }
+}
+
 TEST(SplitWorker, MessagesAreExactAndTheBoxCaptionNamesTheMaker) {
     EXPECT_STREQ(MessageText(Message::NoFolderChosen),
                  "No ha elegido ninguna ruta donde colocar las partes, ¿ desea usar la ruta donde esta "

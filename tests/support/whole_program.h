@@ -25,7 +25,7 @@ public:
               if (panel == 0)
                   ++ends;
           }) {
-        form.SetPartirFrm([this] { partir.ShowModal(); });
+        form.SetPartirFrm([this] { partir.ShowModal(); }, [this] { partir.StopRun(); });
         SetProbe({});
         form.Show();
         script = std::make_unique<main_test::DialogScript>(GetCurrentThreadId());

@@ -105,6 +105,13 @@ void TMainForm::ClearListBtnClick() {
 
 // "&Partir": the progress dialog runs the split of the whole list and returns when it has ended.
 void TMainForm::SplitBtnClick() {
-    if (ArchivosList.RowCount() > 0 && FShowPartirFrm)
-        FShowPartirFrm();
+    if (ArchivosList.RowCount() == 0 || !FShowPartirFrm || FRunOn)
+        return;
+    FRunOn = true;
+    FShowPartirFrm();
+    FRunOn = false;
+    if (FCloseAfterRun) {
+        FCloseAfterRun = false;
+        Close();
+    }
 }

@@ -190,6 +190,7 @@ void TMainForm::CreateControls() {
 
 void TMainForm::WireEvents() {
     OnShow = [this] { FormShow(); };
+    OnCloseQuery = [this] { return FormCloseQuery(); };
     AcceptDroppedFiles([this](const std::vector<std::string>& files) { FormDropFiles(files); });
     Paginas.OnTabChanged = [this] { PaginasTabChanged(); };
     for (winui::Container* area : std::initializer_list<winui::Container*>{&Paginas, &Panel4, &Panel5, &Panel6})
@@ -284,6 +285,15 @@ void TMainForm::Panel4MouseMove() {
 
 void TMainForm::CloseBtnClick() {
     Close();
+}
+
+bool TMainForm::FormCloseQuery() {
+    if (!FRunOn)
+        return true;
+    FCloseAfterRun = true;
+    if (FStopRun)
+        FStopRun();
+    return false;
 }
 
 bool TMainForm::PreTranslateMessage(MSG& msg) {

@@ -31,8 +31,11 @@ public:
     // Creates the hidden window with all its controls. The application must be initialised.
     TMainForm();
 
-    // Shows the progress dialog modally for one split run; set once at start-up.
-    void SetPartirFrm(std::function<void()> showPartirFrm) { FShowPartirFrm = std::move(showPartirFrm); }
+    // Shows the progress dialog modally for one split run, and asks the run on to stop; set once at start-up.
+    void SetPartirFrm(std::function<void()> showPartirFrm, std::function<void()> stopRun = {}) {
+        FShowPartirFrm = std::move(showPartirFrm);
+        FStopRun = std::move(stopRun);
+    }
 
     winui::TabControl Paginas;
     winui::Panel Panel4, Panel5, Panel6;
@@ -129,6 +132,9 @@ private:
     // Several dropped files: each that can be opened is added with partSize; the others are named in one box.
     void AddDroppedFiles(const std::vector<std::string>& files, double partSize);
     void TakeStartFiles();
+    // A close request (the application's close, another program ending this one politely): during a run the
+    // window must not go while the worker reads its list, so the run is stopped and the window closes after it.
+    bool FormCloseQuery();
     // Posted to the window once it is shown, so the command line's files are taken from its own loop.
     static constexpr UINT kTakeStartFiles = WM_APP + 1;
 
@@ -136,5 +142,8 @@ private:
     int64_t FOriginalSize = 0;
     int FSizeUnit = 0;
     std::function<void()> FShowPartirFrm;
+    std::function<void()> FStopRun;
+    bool FRunOn = false;         // the split command's run is on
+    bool FCloseAfterRun = false; // a close request came during it
     std::vector<std::string> FStartFiles;
 };

@@ -2,7 +2,6 @@
 
 #include "splitter/Messages.h"
 #include "splitter/Partir/RunFailureText.h"
-#include "winui/Application.h"
 #include "winui/ListView.h"
 
 #include <commctrl.h>
@@ -52,7 +51,7 @@ TPartirFrm::TPartirFrm(winui::Window& mainWindow, winui::ListView& archivosList,
     // The keyboard's close command still reaches a window without a title bar: while a run is on, it asks the
     // worker to stop, and the showing ends through FTerminaThread like every other end of a run.
     OnCloseQuery = [this] {
-        TerminateThreadBtnClick();
+        StopRun();
         return false;
     };
     StopThreadBtn.OnClick = [this] { StopThreadBtnClick(); };
@@ -103,12 +102,13 @@ void TPartirFrm::CreateControls() {
 
 int TPartirFrm::ShowModal() {
     FLastReport.reset();
+    FStopAsked = false;
     int result = winui::Form::ShowModal();
     if (FLastReport) {
         std::string text = RunFailureText(*FLastReport);
         FLastReport.reset();
         if (!text.empty())
-            winui::Application::Instance().ShowMessageBox(text, BoxCaption(), MB_OK | MB_ICONEXCLAMATION);
+            ShowMessageText(text, MB_OK | MB_ICONEXCLAMATION);
     }
     return result;
 }
@@ -128,6 +128,26 @@ void TPartirFrm::Timer1Timer() {
     // nullptr: the worker could not start and has ended already, its handler run; there is nothing to keep.
     if (worker)
         FWorker = worker;
+    if (FWorker && FStopAsked)
+        FWorker->Terminate();
+}
+
+void TPartirFrm::StopRun() {
+    if (FWorker)
+        FWorker->Terminate();
+    else if (IsModal())
+        FStopAsked = true;
+}
+
+void TPartirFrm::EndSession() {
+    // A worker that waits on its prompt holds nothing open, and cannot end while that prompt is up below this
+    // on the UI thread's stack: waiting for it would hang the session's end. It is asked to stop, and whatever
+    // the prompt answers then, it ends without touching its entry.
+    if (FWorker && FWorker->Prompting()) {
+        FWorker->Terminate();
+        return;
+    }
+    EndRun();
 }
 
 void TPartirFrm::EndRun() {
@@ -195,7 +215,7 @@ LRESULT TPartirFrm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     // first, so that only whole parts are left.
     if (msg == WM_ENDSESSION) {
         if (wParam)
-            EndRun();
+            EndSession();
         return 0;
     }
     // Centred on the main window just before the first showing; later showings keep the place.

@@ -37,6 +37,9 @@ public:
     // Stops a run that is still on and takes messages until its end has been handled; for the program's end,
     // which must not come while the worker still reads the list and drives the bar. Nothing when no run is on.
     void EndRun();
+    // Asks the run that is on to stop, as the stop button does; also in the moment before its worker starts,
+    // which then stops at its first check point. Returns at once; the run ends through FTerminaThread.
+    void StopRun();
 
     // The worker of the current run, or nullptr between runs and before the timer's tick.
     TThreadFragmo* Worker() const { return FWorker; }
@@ -64,6 +67,8 @@ protected:
 
 private:
     void CreateControls();
+    // The session ends, and the process may be ended as soon as this returns.
+    void EndSession();
 
     TThreadFragmo* FWorker = nullptr;
     winui::Window& FMainWindow;
@@ -71,5 +76,6 @@ private:
     StatusTextSetter FSetStatusText;
     SplitWorkerOptions FWorkerOptions;
     bool FCentred = false;
+    bool FStopAsked = false; // a stop came before the worker of this showing started
     std::optional<SplitReport> FLastReport;
 };

@@ -29,6 +29,8 @@ std::string OperationText(const SplitFailure& failure) {
             return "no se pudo crear la parte " + Quoted(failure.path);
         case SplitOperation::ReadSource:
             return "no se pudo leer el archivo";
+        case SplitOperation::SourceChanged:
+            return "el archivo se modificó mientras se partía";
         case SplitOperation::WritePart:
             return "no se pudo escribir la parte " + Quoted(failure.path);
         case SplitOperation::ClosePart:
@@ -64,6 +66,19 @@ std::string IncompletePartText(const EntryReport& entry) {
     return "La parte que se estaba escribiendo (" + Quoted(entry.incompletePart) + ") se ha borrado.\n";
 }
 
+// Why an entry was refused before anything was written for it, as the start of a sentence about its file.
+std::string RefusalText(const NameRefusal& refusal) {
+    switch (refusal.problem) {
+        case NameProblem::RestorerFields:
+            return "el nombre no cabe en el restaurador";
+        case NameProblem::NameTooLong:
+            return "el nombre " + Quoted(refusal.name) + " sería demasiado largo";
+        case NameProblem::PathTooLong:
+            return "la ruta " + Quoted(refusal.name) + " sería demasiado larga";
+    }
+    return std::string();
+}
+
 } // namespace
 
 std::string SystemErrorText(DWORD error) {
@@ -90,6 +105,9 @@ std::string RunFailureText(const SplitReport& report) {
     for (const EntryReport& entry : report.entries) {
         if (entry.outcome == EntryOutcome::SkippedNotOpened) {
             lines += Quoted(entry.path) + ": no se pudo abrir el archivo y no se ha partido (" +
+                     SystemErrorText(entry.error) + ").\n";
+        } else if (entry.outcome == EntryOutcome::SkippedLongName) {
+            lines += Quoted(entry.path) + ": " + RefusalText(entry.refusal) + " y no se ha partido (" +
                      SystemErrorText(entry.error) + ").\n";
         } else if (entry.outcome == EntryOutcome::Failed && report.end == SplitEnd::Failed && report.failure &&
                    !failedEntryNamed) {

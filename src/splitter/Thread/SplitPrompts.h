@@ -14,7 +14,8 @@ public:
     virtual ~SplitPrompts() = default;
     // The folder that is to receive an entry's parts, or nothing when the user cancelled.
     virtual std::optional<std::string> ChooseFolder(const std::string& caption) = 0;
-    // Message 9: IDYES, IDNO or IDCANCEL; any other value when the question could not be asked.
+    // Whether to use the source's own folder after no folder was chosen (Message::NoFolderChosen): IDYES, IDNO or
+    // IDCANCEL; any other value when the question could not be asked.
     virtual int AskNoFolder() = 0;
 };
 

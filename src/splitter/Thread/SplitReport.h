@@ -1,6 +1,8 @@
 // What one split run did, kept by the worker for whoever looks at the run once it has ended.
 #pragma once
 
+#include "splitter/Thread/EntryNames.h"
+
 #include <windows.h>
 
 #include <optional>
@@ -17,7 +19,8 @@ enum class SplitOperation {
     TooManyParts,  // the file would need more parts than a restorer counts
     AllocateBuffer,
     CreatePart,
-    ReadSource, // includes a read that delivered fewer bytes than measured, and a source whose size changed
+    ReadSource,    // includes a read that delivered fewer bytes than measured
+    SourceChanged, // the source's size or last-write time differs after the last part from before the first
     WritePart,
     ClosePart,
     CloseSource,
@@ -35,6 +38,7 @@ enum class EntryOutcome {
     Split,            // every part and the restorer were written
     SkippedNoFolder,  // the user chose no folder and declined the source's own folder
     SkippedNotOpened, // the source could not be opened; error holds the Win32 code
+    SkippedLongName,  // a name the entry would write cannot be written there (refusal); nothing was written
     Stopped,          // a stop request ended the run while this entry's parts were being written
     Failed,           // the run's failure happened on this entry
 };
@@ -43,8 +47,9 @@ struct EntryReport {
     std::string path;   // the row's caption
     std::string folder; // the destination folder, with its final backslash, once settled
     EntryOutcome outcome = EntryOutcome::Failed;
-    int partCount = 0; // parts completely written; only these stay on disk
-    DWORD error = 0;   // for SkippedNotOpened
+    int partCount = 0;   // parts completely written; only these stay on disk
+    DWORD error = 0;     // for SkippedNotOpened and SkippedLongName
+    NameRefusal refusal; // for SkippedLongName
     // The part that was being written when the run ended (a stop or a failure). It is removed, so that only
     // whole parts stay, unless the removal failed too (incompleteLeft).
     std::string incompletePart;

@@ -3,6 +3,8 @@
 #include "common/Crc32.h"
 #include "common/FileHandle.h"
 #include "splitter/Messages.h"
+#include "splitter/Thread/EntryNames.h"
+#include "splitter/Thread/PartFile.h"
 #include "splitter/Thread/PartNaming.h"
 #include "splitter/Thread/PartTable.h"
 #include "splitter/Thread/SourceFile.h"
@@ -46,42 +48,36 @@ std::optional<std::string> SourceFolder(const std::string& path) {
     return FolderOf(full);
 }
 
-// A part file being written. Unless it is completed, it is removed again, so only whole parts stay on disk.
-class PartFile {
+// What a file looked like when its cut began: a change of either means it was written to meanwhile.
+struct SourceStamp {
+    ByteCount size = 0;
+    FILETIME lastWrite{};
+    bool operator==(const SourceStamp& other) const {
+        return size == other.size && lastWrite.dwLowDateTime == other.lastWrite.dwLowDateTime &&
+               lastWrite.dwHighDateTime == other.lastWrite.dwHighDateTime;
+    }
+};
+
+// False (the error in GetLastError) when the system cannot tell.
+bool StampOf(HANDLE file, SourceStamp& stamp) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(file, &info))
+        return false;
+    stamp.size = static_cast<ByteCount>((static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+    stamp.lastWrite = info.ftLastWriteTime;
+    return true;
+}
+
+// Sets a flag for as long as it lives.
+class FlagScope {
 public:
-    // A new file, or an existing one of that name emptied; shared for reading and writing.
-    explicit PartFile(std::string path)
-        : path_(std::move(path)),
-          file_(CreateFileA(path_.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
-    ~PartFile() { Discard(); }
-    PartFile(const PartFile&) = delete;
-    PartFile& operator=(const PartFile&) = delete;
-
-    bool IsOpen() const { return file_.IsOpen(); }
-    HANDLE Get() const { return file_.Get(); }
-
-    // Closes the complete part; false (the error in GetLastError) when the system could not finish it.
-    bool Complete() {
-        if (!file_.Close())
-            return false;
-        complete_ = true;
-        return true;
-    }
-
-    // Closes and removes a part that was created and not completed; false when it could not be removed.
-    bool Discard() {
-        if (complete_ || !file_.IsOpen())
-            return true;
-        file_.Close();
-        complete_ = true; // removed or not, it is not ours to remove twice
-        return DeleteFileA(path_.c_str()) != FALSE;
-    }
+    explicit FlagScope(std::atomic<bool>& flag) : flag_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
 
 private:
-    std::string path_;
-    FileHandle file_;
-    bool complete_ = false;
+    std::atomic<bool>& flag_;
 };
 
 } // namespace
@@ -157,69 +153,122 @@ void TThreadFragmo::SplitAll() {
     FReport.end = SplitEnd::Completed;
 }
 
-// One row. Returns false when the run ends with it (FReport.end says why).
-bool TThreadFragmo::SplitEntry(int row, EntryReport& entry) {
-    const std::string path = FListView->Caption(row);
-    const std::string fileName = FileNameOf(path);
-    entry.path = path;
+struct TThreadFragmo::EntryWork {
+    int row = 0;
+    std::string path;        // the row's caption
+    std::string fileName;    // its last component
+    std::string destination; // the folder that receives the parts, with its final backslash
+    FileHandle source;
+    SourceStamp before;     // the source as it was measured, before the first part
+    ByteCount partSize = 0; // every part but the last has these bytes
+    int parts = 0;          // parts written
+    uint32_t crc = 0;       // of the bytes written so far
+};
 
-    std::optional<std::string> folder = FOptions.prompts->ChooseFolder(MessageWith(Message::ChooseFolder, fileName));
-    int answer = folder ? IDOK : FOptions.prompts->AskNoFolder();
-    // A stop asked for while a prompt was up is obeyed before anything else of the row is done.
+// One row: where it goes, its parts, and then what makes it whole. Returns false when the run ends with it
+// (FReport.end says why).
+bool TThreadFragmo::SplitEntry(int row, EntryReport& entry) {
+    EntryWork work;
+    work.row = row;
+    work.path = FListView->Caption(row);
+    work.fileName = FileNameOf(work.path);
+    entry.path = work.path;
+    Flow flow = ChooseDestination(work, entry);
+    if (flow == Flow::Next)
+        flow = OpenSource(work, entry);
+    if (flow != Flow::Next)
+        return flow == Flow::NextRow;
+    return CutParts(work, entry) && SealEntry(work, entry);
+}
+
+// The folder browser, and the question when it is cancelled.
+TThreadFragmo::Flow TThreadFragmo::ChooseDestination(EntryWork& work, EntryReport& entry) {
+    std::optional<std::string> folder;
+    int answer = IDOK;
+    {
+        // Nothing of the row is open yet, and every earlier part is closed.
+        FlagScope prompting(FPrompting);
+        folder = FOptions.prompts->ChooseFolder(MessageWith(Message::ChooseFolder, work.fileName));
+        if (!folder)
+            answer = FOptions.prompts->AskNoFolder();
+    }
+    // A stop asked for while a prompt was up is obeyed before anything else of the row is done, whatever the
+    // answer was: the program may be ending.
     if (Terminated()) {
         FReport.end = SplitEnd::Stopped;
         entry.outcome = EntryOutcome::Stopped;
-        return false;
+        return Flow::EndRun;
     }
     if (!folder) {
         switch (answer) {
             case IDYES:
-                folder = SourceFolder(path);
-                if (!folder)
-                    return Fail(SplitOperation::FindFolder, path, GetLastError());
+                folder = SourceFolder(work.path);
+                if (!folder) {
+                    Fail(SplitOperation::FindFolder, work.path, GetLastError());
+                    return Flow::EndRun;
+                }
                 break;
             case IDNO:
                 entry.outcome = EntryOutcome::SkippedNoFolder;
-                return true;
+                return Flow::NextRow;
             case IDCANCEL:
                 FReport.end = SplitEnd::Cancelled;
                 entry.outcome = EntryOutcome::SkippedNoFolder;
-                return false;
+                return Flow::EndRun;
             default: // the box could not be shown: the UI thread or its window is gone
-                return Fail(SplitOperation::Prompt, path, ERROR_INVALID_WINDOW_HANDLE);
+                Fail(SplitOperation::Prompt, work.path, ERROR_INVALID_WINDOW_HANDLE);
+                return Flow::EndRun;
         }
     }
-    const std::string destination = WithTrailingBackslash(*folder);
-    entry.folder = destination;
+    work.destination = WithTrailingBackslash(*folder);
+    entry.folder = work.destination;
+    return Flow::Next;
+}
 
-    FileHandle source;
-    if (!OpenSourceFile(path, source)) {
+// Opens and measures the source and settles the part size; refuses the row, with nothing written, when a name
+// it would write cannot be written in its destination.
+TThreadFragmo::Flow TThreadFragmo::OpenSource(EntryWork& work, EntryReport& entry) {
+    if (!OpenSourceFile(work.path, work.source)) {
         entry.outcome = EntryOutcome::SkippedNotOpened;
         entry.error = GetLastError();
-        return true;
+        return Flow::NextRow;
     }
-    const std::string baseName = destination + fileName;
-
     FProgress->SetPosition(0);
-    LARGE_INTEGER measured{};
-    if (!GetFileSizeEx(source.Get(), &measured))
-        return Fail(SplitOperation::MeasureSource, path, GetLastError());
-    const ByteCount size = measured.QuadPart;
-    FProgress->SetMaximum(size);
+    if (!StampOf(work.source.Get(), work.before)) {
+        Fail(SplitOperation::MeasureSource, work.path, GetLastError());
+        return Flow::EndRun;
+    }
+    FProgress->SetMaximum(work.before.size);
 
-    const CarriedPartSize partSize = ReadCarriedPartSize(FListView->SubItem(row, 0));
-    if (partSize.wholeBytes == 0)
-        return Fail(SplitOperation::ParsePartSize, path, ERROR_INVALID_DATA);
-    const ByteCount r = partSize.wholeBytes;
+    const CarriedPartSize partSize = ReadCarriedPartSize(FListView->SubItem(work.row, 0));
+    if (partSize.wholeBytes == 0) {
+        Fail(SplitOperation::ParsePartSize, work.path, ERROR_INVALID_DATA);
+        return Flow::EndRun;
+    }
+    work.partSize = partSize.wholeBytes;
     // The list counted the parts when the file was added; the file may have grown since.
-    if (PartCount(size, r) > kMaxPartCount)
-        return Fail(SplitOperation::TooManyParts, path, ERROR_FILE_TOO_LARGE);
+    const ByteCount partCount = PartCount(work.before.size, work.partSize);
+    if (partCount > kMaxPartCount) {
+        Fail(SplitOperation::TooManyParts, work.path, ERROR_FILE_TOO_LARGE);
+        return Flow::EndRun;
+    }
+    if (std::optional<NameRefusal> refusal = CheckEntryNames(work.destination, work.fileName, partCount)) {
+        entry.outcome = EntryOutcome::SkippedLongName;
+        entry.error = ERROR_FILENAME_EXCED_RANGE;
+        entry.refusal = *refusal;
+        return Flow::NextRow;
+    }
+    return Flow::Next;
+}
 
-    uint32_t crc = 0;
-    int n = 0;
+// Writes every part of the source. Returns false when the run ends on the way; only whole parts stay then.
+bool TThreadFragmo::CutParts(EntryWork& work, EntryReport& entry) {
+    const std::string baseName = work.destination + work.fileName;
+    const ByteCount size = work.before.size;
     ByteCount done = 0;
     while (done < size) {
-        if (!CheckPointAt(SplitProbe::Point::PartStart, row, n)) {
+        const int n = work.parts;
+        if (!CheckPointAt(SplitProbe::Point::PartStart, work.row, n)) {
             FReport.end = SplitEnd::Stopped;
             entry.outcome = EntryOutcome::Stopped;
             return false;
@@ -228,14 +277,14 @@ bool TThreadFragmo::SplitEntry(int row, EntryReport& entry) {
         if (!FBuffer) {
             FBuffer.reset(new (std::nothrow) char[kCopyBlockSize]);
             if (!FBuffer)
-                return Fail(SplitOperation::AllocateBuffer, path, ERROR_NOT_ENOUGH_MEMORY);
+                return Fail(SplitOperation::AllocateBuffer, work.path, ERROR_NOT_ENOUGH_MEMORY);
         }
         const std::string partPath = PartFileName(baseName, n);
         PartFile part(partPath);
         if (!part.IsOpen())
             return Fail(SplitOperation::CreatePart, partPath, GetLastError());
-        const ByteCount length = std::min(r, size - done);
-        CopyEnd copied = CopyPart(source.Get(), part.Get(), partPath, path, row, n, length, crc);
+        const ByteCount length = std::min(work.partSize, size - done);
+        CopyEnd copied = CopyPart(work.source.Get(), part.Get(), partPath, work.path, work.row, n, length, work.crc);
         if (copied == CopyEnd::Done && !part.Complete()) {
             Fail(SplitOperation::ClosePart, partPath, GetLastError());
             copied = CopyEnd::Failed;
@@ -250,23 +299,29 @@ bool TThreadFragmo::SplitEntry(int row, EntryReport& entry) {
             return false;
         }
         done += length;
-        ++n;
-        entry.partCount = n;
+        work.parts = n + 1;
+        entry.partCount = work.parts;
         if (FOptions.probe)
-            FOptions.probe(SplitProbe{SplitProbe::Point::PartDone, row, n - 1, length});
+            FOptions.probe(SplitProbe{SplitProbe::Point::PartDone, work.row, n, length});
     }
-    FProgress->Flush();
-    // A source that grew while it was read is no longer the file that was measured and cut: its parts would
-    // rebuild a shortened copy, so the run ends as a failure instead of writing a restorer that claims it whole.
-    LARGE_INTEGER now{};
-    if (!GetFileSizeEx(source.Get(), &now))
-        return Fail(SplitOperation::MeasureSource, path, GetLastError());
-    if (now.QuadPart != size)
-        return Fail(SplitOperation::ReadSource, path, ERROR_FILE_INVALID);
-    if (!source.Close())
-        return Fail(SplitOperation::CloseSource, path, GetLastError());
+    return true;
+}
 
-    if (std::optional<SplitFailure> failure = FOptions.emitRestorer(destination, fileName, n, FileCheck{size, crc})) {
+// After the last part: the source must still be the file that was measured, then the restorer is written.
+bool TThreadFragmo::SealEntry(EntryWork& work, EntryReport& entry) {
+    FProgress->Flush();
+    // A source written to while it was read (grown, or changed in place) is no longer the file that was measured
+    // and cut: its parts would rebuild a file that never existed, so no restorer may claim it whole.
+    SourceStamp after;
+    if (!StampOf(work.source.Get(), after))
+        return Fail(SplitOperation::MeasureSource, work.path, GetLastError());
+    if (!(after == work.before))
+        return Fail(SplitOperation::SourceChanged, work.path, ERROR_FILE_INVALID);
+    if (!work.source.Close())
+        return Fail(SplitOperation::CloseSource, work.path, GetLastError());
+
+    if (std::optional<SplitFailure> failure =
+            FOptions.emitRestorer(work.destination, work.fileName, work.parts, FileCheck{work.before.size, work.crc})) {
         FReport.end = SplitEnd::Failed;
         FReport.failure = *failure;
         return false;

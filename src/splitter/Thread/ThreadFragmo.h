@@ -6,6 +6,7 @@
 #include "splitter/Thread/SplitReport.h"
 #include "winui/Thread.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -67,15 +68,27 @@ public:
     // What the run did; complete once the termination handler runs.
     const SplitReport& Report() const { return FReport; }
 
+    // True while the worker waits for the answer to one of its prompts; readable from any thread. No part and no
+    // source is open then, so the program may end without waiting for the worker, which the prompt it waits
+    // for would keep from ending.
+    bool Prompting() const { return FPrompting.load(); }
+
 protected:
     void Execute() override;
     void OnStartFailed(DWORD error) override;
 
 private:
     enum class CopyEnd { Done, Stopped, Failed };
+    // Where a step of an entry leaves the run: on with the entry, on with the next row, or ended.
+    enum class Flow { Next, NextRow, EndRun };
+    struct EntryWork; // what the steps of one entry hand on to each other
 
     bool CheckPointAt(SplitProbe::Point point, int row, int part, int64_t bytes = 0);
     bool SplitEntry(int row, EntryReport& entry);
+    Flow ChooseDestination(EntryWork& work, EntryReport& entry);
+    Flow OpenSource(EntryWork& work, EntryReport& entry);
+    bool CutParts(EntryWork& work, EntryReport& entry);
+    bool SealEntry(EntryWork& work, EntryReport& entry);
     CopyEnd CopyPart(HANDLE source, HANDLE part, const std::string& partPath, const std::string& sourcePath, int row,
                      int n, int64_t length, uint32_t& crc);
     bool Fail(SplitOperation operation, const std::string& path, DWORD error);
@@ -88,6 +101,7 @@ private:
     std::unique_ptr<winui::ProgressFeed> FProgress;
     std::unique_ptr<char[]> FBuffer; // one copy block, taken once per run
     SplitReport FReport;
+    std::atomic<bool> FPrompting{false};
 };
 
 // Starts a worker over listView, driving progressBar, with onTerminate as its termination handler; call on the

@@ -1,0 +1,41 @@
+#include "splitter/Thread/EntryNames.h"
+
+#include "splitter/Messages.h"
+#include "splitter/Thread/PartNaming.h"
+#include "splitter/Thread/RestorerEmission.h"
+#include "winui/Utf8.h"
+
+namespace {
+
+size_t Units(const std::string& text) {
+    return winui::Widen(text).size();
+}
+
+} // namespace
+
+std::vector<std::string> EntryFileNames(const std::string& fileName, int64_t partCount) {
+    std::vector<std::string> names;
+    // Part numbers only grow longer, so the last part has the longest name.
+    if (partCount > 0)
+        names.push_back(PartFileName(fileName, static_cast<int>(partCount - 1)));
+    names.push_back(MessageText(Message::RestorerPrefix) + fileName + MessageText(Message::RestorerExtension));
+    names.push_back(fileName + ".sha256");
+    names.push_back("Unir " + fileName + ".cmd");
+    names.push_back("unir " + fileName + ".sh");
+    return names;
+}
+
+std::optional<NameRefusal> CheckEntryNames(const std::string& folder, const std::string& fileName, int64_t partCount) {
+    if (!FitsPatchBlock(fileName) || Units(fileName) > kMaxStoredNameUnits)
+        return NameRefusal{NameProblem::RestorerFields, fileName};
+    const std::vector<std::string> names = EntryFileNames(fileName, partCount);
+    for (const std::string& name : names) {
+        if (Units(name) > kMaxNameUnits)
+            return NameRefusal{NameProblem::NameTooLong, name};
+    }
+    for (const std::string& name : names) {
+        if (Units(folder + name) > kMaxPathUnits)
+            return NameRefusal{NameProblem::PathTooLong, folder + name};
+    }
+    return std::nullopt;
+}

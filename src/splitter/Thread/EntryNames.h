@@ -1,0 +1,37 @@
+// The names an entry writes into its destination, checked before its first part: a name that the system or the
+// restorer cannot take refuses the entry while nothing is written yet, instead of after gigabytes of parts.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The longest path the file calls take, without its final zero, and the longest name of one folder entry; both
+// in UTF-16 units, as the file system counts them.
+inline constexpr size_t kMaxPathUnits = MAX_PATH - 1;
+inline constexpr size_t kMaxNameUnits = 255;
+// The restorer keeps the file's name as UTF-16 too, in a field of this many units.
+inline constexpr size_t kMaxStoredNameUnits = 255;
+
+enum class NameProblem {
+    RestorerFields, // the name, or the restorer's title made from it, does not fit the restorer's fields
+    NameTooLong,    // a file's name passes kMaxNameUnits
+    PathTooLong,    // folder and name together pass kMaxPathUnits
+};
+
+struct NameRefusal {
+    NameProblem problem = NameProblem::NameTooLong;
+    std::string name; // the file name, the name that is too long, or the whole path that is
+};
+
+// The names written for fileName cut into partCount parts: the last part's (the longest of the parts'), the
+// restorer's, and those of the files written beside them.
+std::vector<std::string> EntryFileNames(const std::string& fileName, int64_t partCount);
+
+// Nothing when every one of those names can be written into folder (which ends with a backslash); otherwise the
+// first that cannot, and why.
+std::optional<NameRefusal> CheckEntryNames(const std::string& folder, const std::string& fileName, int64_t partCount);
