@@ -123,6 +123,7 @@ TEST_F(SessionEnd, EndingTheSessionDuringAPromptReturnsAtOnceAndLeavesNothing) {
             // The program lives on: the prompt's answer comes, and the run ends without taking the file.
             ASSERT_TRUE(IsWindow(prompt));
             PostMessageA(prompt, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
+            ASSERT_TRUE(WaitFor([&] { return !IsWindow(prompt); }, kStep)) << "the question stayed up";
             ASSERT_TRUE(Await(
                 [&] {
                     return FindProcessWindow(program_->Id(), "Fragmo.PartirFrm") == nullptr && IsWindowEnabled(main_);
