@@ -5,6 +5,7 @@
 #include "ui_test_support.h"
 #include "splitter/Thread/EntryNames.h"
 #include "splitter/Thread/PartFile.h"
+#include "winui/Utf8.h"
 
 #include <optional>
 #include <string>
@@ -15,11 +16,21 @@ namespace {
 using test_support::Exists;
 using test_support::TempDir;
 
-std::string Repeat(const std::string& piece, size_t times) {
-    std::string text;
+// Whether the splitter's strings are UTF-8 in this build (or still ANSI).
+constexpr bool kUtf8Build = sizeof("ñ") == 3;
+
+// A name in the splitter's own string form, times times.
+std::string Repeat(const std::wstring& piece, size_t times) {
+    std::wstring wide;
     for (size_t i = 0; i < times; ++i)
-        text += piece;
-    return text;
+        wide += piece;
+    if constexpr (kUtf8Build)
+        return winui::Narrow(wide);
+    const int length =
+        WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string form(static_cast<size_t>(length), '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), form.data(), length, nullptr, nullptr);
+    return form;
 }
 
 TEST(EntryNames, AreTheLastPartTheRestorerAndTheFilesBesideThem) {
@@ -33,38 +44,42 @@ TEST(EntryNames, AreTheLastPartTheRestorerAndTheFilesBesideThem) {
 TEST(EntryNames, ANameThatCannotBeWrittenRefusesTheEntry) {
     const std::string root = "C:\\";
     const std::string deep = "C:\\" + std::string(230, 'c') + "\\"; // 234 units
-    const std::string sun = "\xE6\x97\xA5";                         // U+65E5: 3 bytes, 1 unit
-    const std::string eAcute = "\xC3\xA9";                          // U+00E9: 2 bytes, 1 unit
-    const std::string smile = "\xF0\x9F\x98\x80";                   // U+1F600: 4 bytes, 2 units
+    const std::wstring eAcute = L"\u00E9";                          // 1 unit; 2 bytes in UTF-8
+    const std::wstring sun = L"\u65E5";                             // 1 unit; 3 bytes in UTF-8
+    const std::wstring smile = L"\U0001F600";                       // 2 units; 4 bytes in UTF-8
     struct Case {
         const char* title;
         std::string folder, fileName;
         long long parts;
         std::optional<NameRefusal> expected;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"a short name", "C:\\datos\\", "a.avi", 3, std::nullopt},
         {"the restorer's name at 255 units", root, std::string(236, 'x'), 3, std::nullopt},
         {"the restorer's name at 256 units", root, std::string(237, 'x'), 3,
          NameRefusal{NameProblem::NameTooLong, "Restaurador de " + std::string(237, 'x') + ".exe"}},
         {"the longest name a file may have: its parts' names are longer", root, std::string(255, 'x'), 3,
          NameRefusal{NameProblem::NameTooLong, std::string(255, 'x') + ".2"}},
+        {"a name no file may have", root, std::string(256, 'x'), 3,
+         NameRefusal{NameProblem::RestorerFields, std::string(256, 'x')}},
+        {"no name at all", root, "", 0, NameRefusal{NameProblem::RestorerFields, ""}},
         {"the restorer's path at the limit", root + std::string(231, 'p') + "\\", "a.avi", 3, std::nullopt},
         {"the restorer's path past the limit", root + std::string(232, 'p') + "\\", "a.avi", 3,
          NameRefusal{NameProblem::PathTooLong, root + std::string(232, 'p') + "\\Restaurador de a.avi.exe"}},
         {"a deep folder", deep, std::string(20, 'n'), 1,
          NameRefusal{NameProblem::PathTooLong, deep + "Restaurador de " + std::string(20, 'n') + ".exe"}},
-        {"letters outside ASCII count as one unit each, not as their bytes", root, Repeat(sun, 118), 3, std::nullopt},
-        {"letters beyond the first plane count as two units", root, Repeat(smile, 118), 3, std::nullopt},
-        {"one more of them passes 255 units", root, Repeat(smile, 119), 3,
-         NameRefusal{NameProblem::NameTooLong, "Restaurador de " + Repeat(smile, 119) + ".exe"}},
-        {"a name of 540 bytes passes the restorer's name field", root, Repeat(sun, 180), 3,
-         NameRefusal{NameProblem::RestorerFields, Repeat(sun, 180)}},
-        {"a name whose title passes the restorer's title field by one byte", root, Repeat(eAcute, 249), 3,
-         NameRefusal{NameProblem::RestorerFields, Repeat(eAcute, 249)}},
-        {"a title that fits, with a restorer's name too long", root, Repeat(eAcute, 248), 3,
-         NameRefusal{NameProblem::NameTooLong, "Restaurador de " + Repeat(eAcute, 248) + ".exe"}},
+        {"letters outside ASCII count as one unit each, not as their bytes", root, Repeat(eAcute, 236), 3,
+         std::nullopt},
+        {"one more of them passes 255 units", root, Repeat(eAcute, 237), 3,
+         NameRefusal{NameProblem::NameTooLong, "Restaurador de " + Repeat(eAcute, 237) + ".exe"}},
     };
+    if constexpr (kUtf8Build) {
+        cases.push_back({"letters of three bytes are one unit", root, Repeat(sun, 236), 3, std::nullopt});
+        cases.push_back(
+            {"letters beyond the first plane count as two units", root, Repeat(smile, 118), 3, std::nullopt});
+        cases.push_back({"one more of them passes 255 units", root, Repeat(smile, 119), 3,
+                         NameRefusal{NameProblem::NameTooLong, "Restaurador de " + Repeat(smile, 119) + ".exe"}});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         std::optional<NameRefusal> refusal = CheckEntryNames(c.folder, c.fileName, c.parts);

@@ -3,12 +3,11 @@
 #include "splitter/Messages.h"
 #include "splitter/Thread/PartNaming.h"
 #include "splitter/Thread/RestorerEmission.h"
-#include "winui/Utf8.h"
-
 namespace {
 
+// The length the system sees: the text as the file calls pass it on.
 size_t Units(const std::string& text) {
-    return winui::Widen(text).size();
+    return SystemFileName(text).size();
 }
 
 } // namespace
@@ -26,7 +25,7 @@ std::vector<std::string> EntryFileNames(const std::string& fileName, int64_t par
 }
 
 std::optional<NameRefusal> CheckEntryNames(const std::string& folder, const std::string& fileName, int64_t partCount) {
-    if (!FitsPatchBlock(fileName) || Units(fileName) > kMaxStoredNameUnits)
+    if (!FitsPatchBlock(fileName))
         return NameRefusal{NameProblem::RestorerFields, fileName};
     const std::vector<std::string> names = EntryFileNames(fileName, partCount);
     for (const std::string& name : names) {

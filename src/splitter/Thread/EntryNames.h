@@ -14,11 +14,9 @@
 // in UTF-16 units, as the file system counts them.
 inline constexpr size_t kMaxPathUnits = MAX_PATH - 1;
 inline constexpr size_t kMaxNameUnits = 255;
-// The restorer keeps the file's name as UTF-16 too, in a field of this many units.
-inline constexpr size_t kMaxStoredNameUnits = 255;
 
 enum class NameProblem {
-    RestorerFields, // the name, or the restorer's title made from it, does not fit the restorer's fields
+    RestorerFields, // the restorer image cannot hold the name (FitsPatchBlock)
     NameTooLong,    // a file's name passes kMaxNameUnits
     PathTooLong,    // folder and name together pass kMaxPathUnits
 };
