@@ -5,6 +5,8 @@
 // file, keep an existing file as it was, and never touch a part.
 #include <gtest/gtest.h>
 
+#include "held_file.h"
+#include "param_name.h"
 #include "restorer_driver.h"
 #include "split_fixture.h"
 #include "common/Crc32.h"
@@ -88,7 +90,7 @@ TEST_P(RestoreFaults, TheEmittedRestorerRebuildsOrFailsLeavingNothingBehind) {
 
     const std::string faulty = out / (name + "." + std::to_string(c.part));
     const std::vector<char> kept = Pattern(321, 5);
-    HANDLE held = INVALID_HANDLE_VALUE;
+    test_support::HeldFile held;
     switch (c.fault) {
         case Fault::MissingPart:
             ASSERT_TRUE(DeleteFileA(faulty.c_str()));
@@ -114,8 +116,7 @@ TEST_P(RestoreFaults, TheEmittedRestorerRebuildsOrFailsLeavingNothingBehind) {
                     SetFileAttributesA((out / (name + "." + std::to_string(n))).c_str(), FILE_ATTRIBUTE_READONLY));
             break;
         case Fault::LockedPart:
-            held = CreateFileA(faulty.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-            ASSERT_NE(held, INVALID_HANDLE_VALUE);
+            ASSERT_TRUE(held.Hold(faulty));
             break;
         case Fault::RestoredFileThere:
             WriteBytes(out / name, kept);
@@ -123,13 +124,6 @@ TEST_P(RestoreFaults, TheEmittedRestorerRebuildsOrFailsLeavingNothingBehind) {
         case Fault::None:
             break;
     }
-    struct Release {
-        HANDLE handle;
-        ~Release() {
-            if (handle != INVALID_HANDLE_VALUE)
-                CloseHandle(handle);
-        }
-    } release{held};
     std::vector<std::vector<char>> partsBefore;
     for (int n = 0; n < parts; ++n)
         partsBefore.push_back(ReadBytes(out / (name + "." + std::to_string(n))));
@@ -217,10 +211,7 @@ TEST(RestoreFaultsOnDisk, ADiskThatFillsUpLeavesNothingBehind) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RestoreFaults, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<RestoreCase>& param) {
-                             std::string id;
-                             for (const char* p = param.param.title; *p; ++p)
-                                 id += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return id;
+                             return test_support::ParamName(param.param.title);
                          });
 
 } // namespace

@@ -4,6 +4,7 @@
 // as the source's own bytes, write nothing outside the chosen folder, and empty the list once.
 #include <gtest/gtest.h>
 
+#include "held_file.h"
 #include "folder_names.h"
 #include "splitter/Messages.h"
 #include "splitter/Partir/RunFailureText.h"
@@ -292,15 +293,8 @@ TEST_F(SplitFaults, SourcesHeldOrDeletedAfterTheyWereAddedAreSkippedAndTold) {
     ASSERT_TRUE(program.Add(good, "1000"));
     ASSERT_EQ(program.form.ArchivosList.RowCount(), 3);
     // Another program opens the first without sharing; the second is deleted.
-    HANDLE hold = CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(hold, INVALID_HANDLE_VALUE);
-    struct Release {
-        HANDLE handle;
-        ~Release() {
-            if (handle != INVALID_HANDLE_VALUE)
-                CloseHandle(handle);
-        }
-    } release{hold};
+    test_support::HeldFile hold(held);
+    ASSERT_TRUE(hold.Held());
     ASSERT_TRUE(DeleteFileA(gone.c_str()));
     program.prompts.folders = {out.path(), out.path(), out.path()};
     ASSERT_TRUE(program.Split({IDOK}));
@@ -324,8 +318,7 @@ TEST_F(SplitFaults, SourcesHeldOrDeletedAfterTheyWereAddedAreSkippedAndTold) {
     EXPECT_FALSE(Exists(out / "Restaurador de retenido.bin.exe"));
     EXPECT_TRUE(split_test::PartsMatch(out / "bueno.bin", goodBytes, 1000, 3));
     EXPECT_TRUE(Exists(out / "Restaurador de bueno.bin.exe"));
-    CloseHandle(release.handle);
-    release.handle = INVALID_HANDLE_VALUE;
+    hold.Release();
     EXPECT_EQ(ReadBytes(held), heldBytes);
 }
 

@@ -3,6 +3,7 @@
 // brought back while a split runs behind the progress dialog, which also lets go of drops.
 #include <gtest/gtest.h>
 
+#include "held_file.h"
 #include "whole_program.h"
 #include "main_window_fixture.h"
 
@@ -16,6 +17,7 @@ using main_test::MakeFile;
 using main_test::PostDrop;
 using main_test::SeenBox;
 using main_test::Settle;
+using test_support::HeldFile;
 using test_support::PumpUntil;
 using test_support::TempDir;
 
@@ -24,23 +26,6 @@ namespace {
 const UINT kRefusal = MB_OK | MB_ICONEXCLAMATION;
 const SeenBox kReadOnlyQuestion{"El archivo esta marcado como \"Solo lectura\", ¿ desea seguir de todos modos ?",
                                 MB_YESNO | MB_ICONQUESTION};
-
-// A file another program holds open without sharing, for as long as this lives.
-class HeldFile {
-public:
-    explicit HeldFile(const std::string& path)
-        : handle_(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
-    ~HeldFile() {
-        if (handle_ != INVALID_HANDLE_VALUE)
-            CloseHandle(handle_);
-    }
-    HeldFile(const HeldFile&) = delete;
-    HeldFile& operator=(const HeldFile&) = delete;
-    bool Held() const { return handle_ != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE handle_;
-};
 
 class DropTest : public MainWindowTest {
 protected:

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "param_name.h"
 #include "common/Crc32.h"
 #include "restorer_driver.h"
 
@@ -183,10 +184,7 @@ TEST_P(BigFile, IsRestoredByteForByte) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BigFile, ::testing::ValuesIn(kBigCases),
                          [](const ::testing::TestParamInfo<BigCase>& param) {
-                             std::string id;
-                             for (const char* p = param.param.title; *p; ++p)
-                                 id += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return id;
+                             return test_support::ParamName(param.param.title);
                          });
 
 // How a long restore is ended before it is done.
@@ -303,10 +301,7 @@ TEST_P(LongRestore, StaysLiveAndLeavesNothingWhenEndedEarly) {
 
 INSTANTIATE_TEST_SUITE_P(Endings, LongRestore, ::testing::ValuesIn(kStopCases),
                          [](const ::testing::TestParamInfo<StopCase>& param) {
-                             std::string id;
-                             for (const char* p = param.param.title; *p; ++p)
-                                 id += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return id;
+                             return test_support::ParamName(param.param.title);
                          });
 
 } // namespace

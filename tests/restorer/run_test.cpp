@@ -1,6 +1,8 @@
 // The real 64-bit restorer under wine: a patched copy in a folder of real parts, real clicks, its box read.
 #include <gtest/gtest.h>
 
+#include "held_file.h"
+#include "param_name.h"
 #include "restorer_driver.h"
 #include "common/Crc32.h"
 #include "maker.h"
@@ -237,19 +239,17 @@ TEST_P(RestorerRun, RestoresOrFailsCleanly) {
     }
 
     const Bytes kept = Pattern(333, 99);
-    HANDLE held = INVALID_HANDLE_VALUE;
+    test_support::HeldFile held;
     switch (c.before) {
         case Before::ReadOnlyParts:
             for (const std::string& part : partNames)
                 ASSERT_TRUE(SetFileAttributesA(part.c_str(), FILE_ATTRIBUTE_READONLY));
             break;
         case Before::PartOpenForReading:
-            held = CreateFileA(partNames[1].c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-            ASSERT_NE(held, INVALID_HANDLE_VALUE);
+            ASSERT_TRUE(held.Hold(partNames[1], FILE_SHARE_READ));
             break;
         case Before::PartLocked:
-            held = CreateFileA(partNames[2].c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-            ASSERT_NE(held, INVALID_HANDLE_VALUE);
+            ASSERT_TRUE(held.Hold(partNames[2]));
             break;
         case Before::RestoredFileExists:
             WriteAll(folder / kName, kept);
@@ -258,13 +258,6 @@ TEST_P(RestorerRun, RestoresOrFailsCleanly) {
         case Before::Unpatched:
             break;
     }
-    struct HeldFile {
-        HANDLE& handle;
-        ~HeldFile() {
-            if (handle != INVALID_HANDLE_VALUE)
-                CloseHandle(handle);
-        }
-    } heldGuard{held};
 
     std::vector<Bytes> partsBefore;
     for (const std::string& part : partNames)
@@ -326,10 +319,7 @@ TEST_P(RestorerRun, RestoresOrFailsCleanly) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RestorerRun, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<RunCase>& param) {
-                             std::string name;
-                             for (const char* p = param.param.title; *p; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
+                             return test_support::ParamName(param.param.title);
                          });
 
 // A press that began elsewhere does not restore; the About box, shown after that input, proves it was handled.

@@ -3,6 +3,7 @@
 // on "Restaurar", rebuilding the split file byte for byte.
 #include <gtest/gtest.h>
 
+#include "held_file.h"
 #include "restorer_driver.h"
 #include "common/RestorerImage.h"
 #include "split_fixture.h"
@@ -134,8 +135,8 @@ TEST(RestorerEmission, AnExistingRestorerIsReplacedAndOneInUseEndsTheRun) {
         EXPECT_TRUE(PatchedAsExpected(ReadBytes(restorer), "a.bin", 3, CheckOf(bytes)));
     }
     // Held open by another program that shares nothing: the run fails and says where and why.
-    HANDLE held = CreateFileA(restorer.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    test_support::HeldFile held(restorer);
+    ASSERT_TRUE(held.Held());
     SplitFixture fx;
     fx.AddEntry(source / "a.bin", 500);
     fx.AddEntry(source / "a.bin", 1000);
@@ -143,7 +144,7 @@ TEST(RestorerEmission, AnExistingRestorerIsReplacedAndOneInUseEndsTheRun) {
     SplitWorkerOptions options = fx.Options();
     options.emitRestorer = {};
     bool ended = fx.Run(std::move(options));
-    CloseHandle(held);
+    held.Release();
     ASSERT_TRUE(ended);
     EXPECT_EQ(fx.handlerRuns, 1);
     EXPECT_EQ(fx.report.end, SplitEnd::Failed);

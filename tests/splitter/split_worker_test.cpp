@@ -2,6 +2,7 @@
 // over an earlier one, a drive root, failures, and the termination handler once on every way out.
 #include <gtest/gtest.h>
 
+#include "held_file.h"
 #include "split_fixture.h"
 #include "splitter/Messages.h"
 #include "splitter/Thread/PartNaming.h"
@@ -147,20 +148,6 @@ TEST(SplitWorker, AQuestionThatCannotBeShownEndsTheRunAsAFailure) {
     EXPECT_FALSE(Exists(source / "a.0"));
 }
 
-// Holds a file open for reading only and shares nothing, as another program might.
-class ExclusiveHold {
-public:
-    explicit ExclusiveHold(const std::string& path)
-        : handle_(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {}
-    ~ExclusiveHold() { CloseHandle(handle_); }
-    ExclusiveHold(const ExclusiveHold&) = delete;
-    ExclusiveHold& operator=(const ExclusiveHold&) = delete;
-    bool ok() const { return handle_ != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE handle_;
-};
-
 TEST(SplitWorker, ASourceThatCannotBeOpenedIsSkippedAfterItsPromptAndLeftAlone) {
     SplitFixture fx;
     TempDir source, out;
@@ -171,8 +158,8 @@ TEST(SplitWorker, ASourceThatCannotBeOpenedIsSkippedAfterItsPromptAndLeftAlone) 
     WriteBytes(source / "readonly", readOnly);
     SetFileAttributesA((source / "readonly").c_str(), FILE_ATTRIBUTE_READONLY);
     WriteBytes(source / "held", held);
-    ExclusiveHold hold(source / "held");
-    ASSERT_TRUE(hold.ok());
+    test_support::HeldFile hold(source / "held");
+    ASSERT_TRUE(hold.Held());
     fx.AddEntry(source / "good", 1000);
     fx.AddEntry(source / "missing", 1000);
     fx.AddEntry(source / "readonly", 1000);
