@@ -23,11 +23,7 @@
 
 namespace main_test {
 
-// Lets every message already posted be handled.
-inline void Settle() {
-    int rounds = 0;
-    test_support::PumpUntil([&] { return ++rounds > 3; }, 1000);
-}
+using test_support::Settle;
 
 // A number text written with the locale's decimal separator in place of each point.
 inline std::string Local(std::string text) {

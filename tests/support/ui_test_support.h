@@ -34,6 +34,17 @@ inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 20000) 
     }
 }
 
+// Lets every message already posted be handled; with minimumMs, painting and queued input get that long too.
+inline void Settle(int minimumMs = 0) {
+    int rounds = 0;
+    auto start = std::chrono::steady_clock::now();
+    PumpUntil(
+        [&] {
+            return ++rounds > 3 && std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(minimumMs);
+        },
+        minimumMs + 1000);
+}
+
 // Polls without a message loop (for helper threads) until done() holds or the deadline passes.
 inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 20000) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);

@@ -21,6 +21,7 @@ using test_input::ClickCentre;
 using test_input::MovePointerTo;
 using test_input::PixelAt;
 using test_support::PumpUntil;
+using test_support::Settle;
 
 namespace {
 
@@ -53,18 +54,15 @@ winui::Bitmap RedSquareGlyph(int states) {
     return winui::Bitmap(bitmap);
 }
 
-bool Settle() {
-    // Let painting and queued input through.
-    PumpUntil([] { return false; }, 150);
-    return true;
-}
+// Long enough for painting and queued input to come through.
+constexpr int kPaintMs = 150;
 
 class FlatControlsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { winui::Application::Instance().Initialize(); }
     void SetUp() override {
         form.Show();
-        Settle();
+        Settle(kPaintMs);
     }
     HostForm form;
 };
@@ -74,42 +72,42 @@ TEST_F(FlatControlsTest, ButtonClicksOnceOnARealClickAndNeverWhenDisabled) {
     ASSERT_TRUE(button.Create(form.hwnd(), 20, 20, 80, 24, "Aceptar"));
     int clicks = 0;
     button.OnClick = [&] { ++clicks; };
-    Settle();
+    Settle(kPaintMs);
 
     ClickCentre(button.hwnd());
     EXPECT_TRUE(PumpUntil([&] { return clicks == 1; }, 3000));
-    Settle();
+    Settle(kPaintMs);
     EXPECT_EQ(clicks, 1);
 
     // Pressed on the button, released outside it: no click.
     MovePointerTo(button.hwnd(), 40, 12);
     test_input::PressLeft(true);
-    Settle();
+    Settle(kPaintMs);
     MovePointerTo(form.hwnd(), 250, 150);
     test_input::PressLeft(false);
-    Settle();
+    Settle(kPaintMs);
     EXPECT_EQ(clicks, 1);
 
     button.SetEnabled(false);
     ClickCentre(button.hwnd());
     SendMessageA(button.hwnd(), BM_CLICK, 0, 0);
-    Settle();
+    Settle(kPaintMs);
     EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(FlatControlsTest, ButtonIsHotWhileThePointerIsOverItAndDrawsARaisedEdge) {
     // The pointer is away before the button exists, so no move of an earlier test reaches it.
     MovePointerTo(form.hwnd(), 250, 150);
-    Settle();
+    Settle(kPaintMs);
     winui::FlatButton button;
     ASSERT_TRUE(button.Create(form.hwnd(), 20, 20, 80, 24, "Hot"));
-    Settle();
+    Settle(kPaintMs);
     EXPECT_FALSE(button.IsHot());
     EXPECT_EQ(PixelAt(button.hwnd(), 0, 0), kFormColour) << "flat: no frame while the pointer is elsewhere";
 
     MovePointerTo(button.hwnd(), 40, 12);
     ASSERT_TRUE(PumpUntil([&] { return button.IsHot(); }, 3000));
-    Settle();
+    Settle(kPaintMs);
     EXPECT_EQ(PixelAt(button.hwnd(), 0, 0), GetSysColor(COLOR_BTNHIGHLIGHT));
 
     MovePointerTo(form.hwnd(), 250, 150);
@@ -121,14 +119,14 @@ TEST_F(FlatControlsTest, ButtonPictureIsDrawnWithMagentaLeftOutAndGreyWhenDisabl
     ASSERT_TRUE(button.Create(form.hwnd(), 20, 20, 36, 20, "", false));
     button.SetGlyph(RedSquareGlyph(1));
     MovePointerTo(form.hwnd(), 250, 150);
-    Settle();
+    Settle(kPaintMs);
     // The picture is centred: its pixel (8, 8) lies at (18, 10), its corner (0, 0) at (10, 2).
     EXPECT_EQ(PixelAt(button.hwnd(), 18, 10), RGB(255, 0, 0));
     EXPECT_EQ(PixelAt(button.hwnd(), 10, 2), kFormColour);
     EXPECT_EQ(GetWindowLongA(button.hwnd(), GWL_STYLE) & WS_TABSTOP, 0);
 
     button.SetEnabled(false);
-    Settle();
+    Settle(kPaintMs);
     COLORREF disabled = PixelAt(button.hwnd(), 18, 10);
     EXPECT_NE(disabled, RGB(255, 0, 0));
     EXPECT_EQ(GetRValue(disabled), GetGValue(disabled)) << "a grey";
@@ -136,10 +134,10 @@ TEST_F(FlatControlsTest, ButtonPictureIsDrawnWithMagentaLeftOutAndGreyWhenDisabl
 
     // The two-state picture takes its right half when disabled.
     button.SetGlyph(RedSquareGlyph(2), 2);
-    Settle();
+    Settle(kPaintMs);
     EXPECT_EQ(PixelAt(button.hwnd(), 18, 10), RGB(0, 0, 255));
     button.SetEnabled(true);
-    Settle();
+    Settle(kPaintMs);
     EXPECT_EQ(PixelAt(button.hwnd(), 18, 10), RGB(255, 0, 0));
 }
 
@@ -149,10 +147,10 @@ TEST_F(FlatControlsTest, CaptionAcceleratorClicksTheButtonThroughTheDialogKeys) 
     int clicks = 0;
     button.OnClick = [&] { ++clicks; };
     SetForegroundWindow(form.hwnd());
-    Settle();
+    Settle(kPaintMs);
     MSG msg{form.hwnd(), WM_SYSCHAR, 'g', 0x20000000, 0, {}};
     EXPECT_TRUE(form.PreTranslateMessage(msg));
-    Settle();
+    Settle(kPaintMs);
     EXPECT_EQ(clicks, 1);
 }
 
@@ -209,7 +207,7 @@ TEST_F(FlatControlsTest, LabelTakesFontColourAndMouseEvents) {
     int clicks = 0, moves = 0;
     label.OnClick = [&] { ++clicks; };
     label.OnMouseMove = [&](int, int) { ++moves; };
-    Settle();
+    Settle(kPaintMs);
     EXPECT_EQ(PixelAt(label.hwnd(), 149, 19), kFormColour) << "transparent: the form's colour shows";
     ClickAt(label.hwnd(), 10, 8);
     EXPECT_TRUE(PumpUntil([&] { return clicks == 1; }, 3000));
@@ -218,7 +216,7 @@ TEST_F(FlatControlsTest, LabelTakesFontColourAndMouseEvents) {
 
     label.SetTransparent(false);
     label.SetBackgroundColour(RGB(10, 120, 10));
-    Settle();
+    Settle(kPaintMs);
     EXPECT_EQ(PixelAt(label.hwnd(), 149, 19), RGB(10, 120, 10));
 
     label.SetAutoSize(true);
@@ -232,7 +230,7 @@ TEST_F(FlatControlsTest, BevelDrawsItsEdgesAndLetsThePointerThrough) {
     winui::Bevel box, line;
     ASSERT_TRUE(box.Create(form.hwnd(), 10, 10, 100, 50));
     ASSERT_TRUE(line.Create(form.hwnd(), 10, 100, 100, 10, winui::Bevel::Shape::TopLine, winui::Bevel::Style::Raised));
-    Settle();
+    Settle(kPaintMs);
     EXPECT_EQ(PixelAt(box.hwnd(), 5, 0), GetSysColor(COLOR_BTNSHADOW)) << "lowered: shadow along the top";
     EXPECT_EQ(PixelAt(box.hwnd(), 5, 49), GetSysColor(COLOR_BTNHIGHLIGHT));
     EXPECT_EQ(PixelAt(box.hwnd(), 50, 25), kFormColour);
