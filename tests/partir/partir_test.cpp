@@ -682,6 +682,22 @@ TEST_F(PartirTest, TheKeyboardsCloseCommandStopsTheRunInsteadOfEndingTheShowing)
     ExpectRunTidiedUp();
 }
 
+// A close request that comes before the worker has started (in the moment after the dialog appears) is not lost:
+// the worker starts and stops at its first check point, before any prompt.
+TEST_F(PartirTest, ACloseRequestBeforeTheWorkerStartsStopsTheRunAtItsFirstCheckPoint) {
+    TempDir source, out;
+    WriteBytes(source / "a.bin", Pattern(3000, 13));
+    main.AddEntry(source / "a.bin", "1000");
+    prompts.folders = {out.path()};
+    dialog->SetWorkerOptions(Options());
+    PostMessageA(dialog->hwnd(), WM_CLOSE, 0, 0); // taken by the showing's loop before the start delay is over
+    dialog->ShowModal();
+    EXPECT_TRUE(prompts.captions.empty()) << "the worker went on to its prompt";
+    EXPECT_FALSE(Exists(out / "a.bin.0"));
+    EXPECT_EQ(ends, 1);
+    ExpectRunTidiedUp();
+}
+
 TEST_F(PartirTest, EveryEndOfARunEmptiesTheListResetsTwoPanelsAndOnlyFailuresAreTold) {
     TempDir source, out;
     WriteBytes(source / "a.bin", Pattern(2500, 11));

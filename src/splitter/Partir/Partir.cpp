@@ -123,13 +123,13 @@ void TPartirFrm::Timer1Timer() {
     Timer1.SetEnabled(false);
     if (FWorker)
         return;
+    SplitWorkerOptions options = FWorkerOptions;
+    options.stopAsked = FStopAsked;
     TThreadFragmo* worker = StartSplitWorker(
-        FArchivosList, PB1, [this](TThreadFragmo& sender) { FTerminaThread(sender); }, FWorkerOptions);
+        FArchivosList, PB1, [this](TThreadFragmo& sender) { FTerminaThread(sender); }, std::move(options));
     // nullptr: the worker could not start and has ended already, its handler run; there is nothing to keep.
     if (worker)
         FWorker = worker;
-    if (FWorker && FStopAsked)
-        FWorker->Terminate();
 }
 
 void TPartirFrm::StopRun() {

@@ -93,6 +93,8 @@ TThreadFragmo::TThreadFragmo(winui::ListView& listView, winui::ProgressBar& prog
         FOptions.emitRestorer = EmitRestorer;
     if (FOptions.startThread)
         SetStarter(FOptions.startThread);
+    if (FOptions.stopAsked)
+        Terminate();
     FProgress = std::make_unique<winui::ProgressFeed>(*FProgressBar, Ui());
 }
 

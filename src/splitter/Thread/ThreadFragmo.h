@@ -51,6 +51,7 @@ struct SplitWorkerOptions {
     winui::UiDispatcher* ui = nullptr;            // nullptr: UiDispatcher::Main()
     std::function<void(const SplitProbe&)> probe; // called on the worker thread, before each check point's test
     winui::Thread::Starter startThread;           // empty: a real thread; tests make it fail
+    bool stopAsked = false; // a stop came before the worker existed: it ends at its first check point
 };
 
 class TThreadFragmo : public winui::Thread {
