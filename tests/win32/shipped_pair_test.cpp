@@ -22,6 +22,8 @@ using namespace e2e_test;
 
 constexpr std::size_t kCheckOffset = 7608; // the check block in the restorer's file
 constexpr int64_t kGiB = int64_t{1} << 30;
+// The first folder browser of a fresh prefix fills wine's 32-bit shell folders first, on an emulated processor.
+constexpr int kBrowserMs = 90000;
 const std::string kVerified = "Archivo Restaurado\nSe ha comprobado que es idéntico al original.";
 
 // CRC-32 of zip and PNG, a table a byte at a time: the test's own, apart from the one the programs carry.
@@ -210,7 +212,7 @@ protected:
                 browser = ShownDialog(program_->Id());
                 return browser.window && browser.kind == DialogKind::FolderBrowser && IsWindowEnabled(browser.window);
             },
-            "the folder browser for " + name));
+            "the folder browser for " + name, kBrowserMs));
         EXPECT_NE(LabelTexts(browser.window).find("Seleccione el directorio de destino de los trozos de: " + name),
                   std::string::npos)
             << LabelTexts(browser.window);
