@@ -33,23 +33,33 @@ cleanup() {
     fi
 }
 trap cleanup EXIT
-# Whatever hangs where no case's own limit reaches (the prefix, the server) ends the stage: this script is the
-# namespace's first process, so it takes only the signals it handles; the others are killed outright, and the
-# namespace takes every process with it when this script ends.
-trap 'exit 1' TERM
+# A screenshot of the whole display, for a case that ran out of time before it could take its own.
+screenshot() {
+    xwd -root -silent -display "$DISPLAY" 2>/dev/null | convert xwd:- "$stage/screenshots/$1.png" 2>/dev/null || true
+}
+
+rm -rf "$stage/screenshots" "$stage/parts" "$stage/display"
+mkdir -p "$stage/screenshots" "$stage/parts" "$big"
+
+# Whatever hangs where no case's own limit reaches (the lock, the prefix, the server) ends the stage, pictured
+# first: this script is the namespace's first process, so it takes only the signals it handles; the others are
+# killed outright, and the namespace takes every process with it when this script ends.
+current="the start"
+trap 'echo "win32: FAILED $current: the stage ran out of time" >&2; exit 1' TERM
 (
     sleep "${FRAGMO_WIN32_LIMIT:-1500}"
-    echo "win32: the stage ran out of time" >&2
+    if [ -f "$stage/display" ]; then
+        DISPLAY=$(cat "$stage/display") screenshot stage-out-of-time
+    fi
     kill -TERM $$
     kill -KILL -1
 ) &
 
-rm -rf "$stage/screenshots" "$stage/parts"
-mkdir -p "$stage/screenshots" "$stage/parts" "$big"
 win32_binfmt
 export WINEPREFIX=$root/build/wineprefix32 FRAGMO_VIRTUAL_DISPLAY=1
-wine_lock
 wine_display
+echo "$DISPLAY" >"$stage/display"
+wine_lock
 win32_prefix
 wine_server "$keeper"
 echo "win32: $("$FRAGMO_QEMU_I386" --version | head -n 1), prefix ready after $((SECONDS - stage_start)) s"
@@ -82,6 +92,7 @@ verdict() {
 # run_probe CPU WAY: the probe on that processor model must take that way and give "123456789" its check value.
 run_probe() {
     local cpu=$1 way=$2 label="crc-probe-$1" started=$SECONDS status=0 output
+    current=$label
     output=$(QEMU_CPU=$cpu timeout -k 5 60 "$WINE64" "$probe" </dev/null 2>&1 | tr -d '\r') || status=$?
     echo "$output" | sed "s/^/win32: $label: /"
     if ((status == 0)); then
@@ -94,6 +105,7 @@ run_probe() {
 # run_case CPU LIMIT NAME [VARIABLE=VALUE...]: one case of the driver on that processor model.
 run_case() {
     local cpu=$1 limit=$2 name=$3 label="$1-$3" started=$SECONDS status=0
+    current=$label
     shift 3
     set +e
     env QEMU_CPU="$cpu" FRAGMO_SCREENSHOTS="$stage/screenshots" FRAGMO_STAGE_PARTS="$stage/parts" "$@" \
