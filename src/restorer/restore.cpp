@@ -19,9 +19,10 @@ wchar_t gMessage[kMessageCapacity];
 wchar_t gTitle[kTitleCapacity];
 const wchar_t* gCaption = L"";
 
-// The running restore: its thread (null when none), the window it reports to and the stop request. The outcome
-// is written by the thread before it posts its end and read by the window's thread after the thread has ended.
-HANDLE gThread;
+// The running restore: its thread (none when no restore runs; owned by the program's entry, whose frame lasts as
+// long as the process), the window it reports to and the stop request. The outcome is written by the thread before
+// it posts its end and read by the window's thread after the thread has ended.
+KernelHandle* gThread;
 HWND gWindow;
 volatile LONG gStop;
 JoinOutcome gOutcome;
@@ -86,8 +87,12 @@ void SetBoxCaption(const wchar_t* caption) {
     gCaption = caption;
 }
 
+void AttachRestoreThread(KernelHandle* holder) {
+    gThread = holder;
+}
+
 void StartRestore(HWND window) {
-    if (gThread != nullptr)
+    if (gThread->IsOpen())
         return;
     if (IsUnpatched()) {
         ShowOutcome(MakeOutcome(JoinFault::Unpatched, 0, 0));
@@ -101,13 +106,13 @@ void StartRestore(HWND window) {
     gLastPercent = kNoPercentYet;
     InterlockedExchange(&gStop, 0);
     DWORD id = 0;
-    gThread = CreateThread(nullptr, 0, RestoreThread, nullptr, 0, &id);
-    if (gThread == nullptr)
+    *gThread = KernelHandle(CreateThread(nullptr, 0, RestoreThread, nullptr, 0, &id));
+    if (!gThread->IsOpen())
         ShowOutcome(MakeOutcome(JoinFault::NotStarted, 0, GetLastError()));
 }
 
 bool RestoreRunning() {
-    return gThread != nullptr;
+    return gThread->IsOpen();
 }
 
 void StopRestore() {
@@ -115,12 +120,12 @@ void StopRestore() {
 }
 
 void WaitForRestoreEnd(DWORD timeoutMs) {
-    if (gThread != nullptr)
-        WaitForSingleObject(gThread, timeoutMs);
+    if (gThread->IsOpen())
+        WaitForSingleObject(gThread->Get(), timeoutMs);
 }
 
 void OnRestoreProgress(HWND window, unsigned percent) {
-    if (gThread == nullptr)
+    if (!gThread->IsOpen())
         return; // a late message of a restore that has ended
     TextBuilder title(gTitle, kTitleCapacity);
     MakeProgressTitle(title, percent, WindowTitle());
@@ -128,12 +133,11 @@ void OnRestoreProgress(HWND window, unsigned percent) {
 }
 
 void OnRestoreDone(HWND window, bool quiet) {
-    if (gThread == nullptr)
+    if (!gThread->IsOpen())
         return;
     // The thread has posted its last message and is returning.
-    WaitForSingleObject(gThread, INFINITE);
-    CloseHandle(gThread);
-    gThread = nullptr;
+    WaitForSingleObject(gThread->Get(), INFINITE);
+    gThread->Close();
     SetWindowTextW(window, WindowTitle());
     if (!quiet)
         ShowOutcome(gOutcome);
