@@ -40,7 +40,7 @@ floor="$work/join_floor.exe"
 steps="$work/join_steps.exe"
 "${cxx[@]}" -O2 -static -o "$steps" "$root/bench/join_steps.cpp"
 clicker="$work/join_click.exe"
-"${cxx[@]}" -O2 -static -I"$root/tests/support" -o "$clicker" "$root/bench/join_click.cpp"
+"${cxx[@]}" -O2 -static -I"$root/tests/support" -DFRAGMO_DIST_DIR="\"$root/dist/win64\"" -o "$clicker" "$root/bench/join_click.cpp"
 
 echo "making a 1 GiB file in $work"
 head -c "$size" /dev/urandom >"$work/$name"
@@ -177,6 +177,23 @@ measure() {
     rm -rf "$folder"
 }
 
+# The clicked restorer's fixed cost: a restore of no parts still makes its (empty) file and shows its box.
+fixed_cost() {
+    local folder="$work/none" times=() r
+    mkdir -p "$folder"
+    make_restorer "$folder" 0
+    for ((r = 0; r < runs; r++)); do
+        rm -f "$folder/$name"
+        timed "$folder" "$WINE64" "$clicker" "Z:${folder//\//\\}\\Restaurador de $name.exe" "Z:${folder//\//\\}" \
+            >/dev/null || { echo "the clicked restorer failed: $(cat "$work/cmd.out")" >&2; exit 1; }
+        times+=("$(sed -n 's/.*click_seconds=\([0-9.]*\).*/\1/p' "$work/cmd.out")")
+    done
+    printf '%-10s restorer clicked with no parts (click to box): %6.3fs (every run: %s)\n' "fixed" \
+        "$(printf '%s\n' "${times[@]}" | median)" "${times[*]}"
+    rm -rf "$folder"
+}
+
 echo "runs per measurement: $runs (median)"
+fixed_cost
 measure two $((size / 2))
 measure about700 $(((size + 699) / 700))

@@ -13,6 +13,9 @@ constexpr unsigned kMessageCapacity = 1536;
 // The title behind "100% - ".
 constexpr unsigned kTitleCapacity = restorer_image::kFieldSize + 32;
 constexpr unsigned kNoPercentYet = 101;
+// How often the title may change: each change costs the window system a few milliseconds (about 6 under wine), as
+// much as copying several megabytes, so a short restore changes it seldom or never.
+constexpr DWORD kTitleIntervalMs = 250;
 
 // Kept out of the stack frames, which have no room for large arrays here.
 wchar_t gMessage[kMessageCapacity];
@@ -26,14 +29,17 @@ KernelHandle* gThread;
 HWND gWindow;
 volatile LONG gStop;
 JoinOutcome gOutcome;
-// The last percentage posted, kept by the restore's thread.
+// The last percentage posted and when, kept by the restore's thread.
 unsigned gLastPercent;
+DWORD gLastTitleTick;
 
 void OnProgress(void*, uint64_t done, uint64_t total) {
     const unsigned percent = PercentDone(done, total);
-    // Only when the title would change: at most 101 messages a restore.
-    if (percent != gLastPercent) {
+    // Only when the title would change, and at most four times a second.
+    const DWORD now = GetTickCount();
+    if (percent != gLastPercent && now - gLastTitleTick >= kTitleIntervalMs) {
         gLastPercent = percent;
+        gLastTitleTick = now;
         PostMessageW(gWindow, kRestoreProgressMessage, percent, 0);
     }
 }
@@ -104,6 +110,7 @@ void StartRestore(HWND window) {
     }
     gWindow = window;
     gLastPercent = kNoPercentYet;
+    gLastTitleTick = GetTickCount();
     InterlockedExchange(&gStop, 0);
     DWORD id = 0;
     *gThread = KernelHandle(CreateThread(nullptr, 0, RestoreThread, nullptr, 0, &id));
