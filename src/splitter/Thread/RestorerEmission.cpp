@@ -3,6 +3,7 @@
 #include "restorer/patch_block.h"
 #include "splitter/Messages.h"
 #include "common/FileHandle.h"
+#include "winui/Utf8.h"
 
 #include <cstdint>
 #include <cstring>
@@ -13,7 +14,7 @@ namespace {
 class MappedFile {
 public:
     explicit MappedFile(HANDLE file) {
-        mapping_ = CreateFileMappingA(file, nullptr, PAGE_READWRITE, 0, 0, nullptr);
+        mapping_ = CreateFileMappingW(file, nullptr, PAGE_READWRITE, 0, 0, nullptr);
         if (mapping_)
             view_ = static_cast<char*>(MapViewOfFile(mapping_, FILE_MAP_ALL_ACCESS, 0, 0, 0));
     }
@@ -81,8 +82,8 @@ std::optional<SplitFailure> SaveAndPatch(const std::string& path, const void* im
                                          const std::string& fileName, int partCount, const FileCheck& check,
                                          bool& created) {
     {
-        FileHandle saved(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+        FileHandle saved(CreateFileW(winui::SystemPath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!saved.IsOpen())
             return Failure(path, GetLastError());
         created = true;
@@ -95,8 +96,8 @@ std::optional<SplitFailure> SaveAndPatch(const std::string& path, const void* im
             return Failure(path, GetLastError());
     }
 
-    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    FileHandle file(CreateFileW(winui::SystemPath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsOpen())
         return Failure(path, GetLastError());
     MappedFile mapped(file.Get());
@@ -133,7 +134,7 @@ std::optional<SplitFailure> EmitRestorer(const std::string& folder, const std::s
     if (!FitsPatchBlock(fileName))
         return Failure(path, ERROR_FILENAME_EXCED_RANGE);
 
-    HRSRC found = FindResourceA(nullptr, "RECUPERADOR_BASE", "FILE");
+    HRSRC found = FindResourceW(nullptr, L"RECUPERADOR_BASE", L"FILE");
     HGLOBAL loaded = found ? LoadResource(nullptr, found) : nullptr;
     const void* image = loaded ? LockResource(loaded) : nullptr;
     const DWORD size = found ? SizeofResource(nullptr, found) : 0;
@@ -144,6 +145,6 @@ std::optional<SplitFailure> EmitRestorer(const std::string& folder, const std::s
     std::optional<SplitFailure> failure = SaveAndPatch(path, image, size, fileName, partCount, check, created);
     // A restorer cut short or left unpatched would run and rebuild nothing right: no such file stays.
     if (failure && created)
-        DeleteFileA(path.c_str());
+        DeleteFileW(winui::SystemPath(path).c_str());
     return failure;
 }
