@@ -16,9 +16,14 @@ bool OpenDialog::Execute(HWND owner) {
     filter.append(2, L'\0');
     // Room for the longest path the system allows.
     std::vector<wchar_t> file(32768, L'\0');
+    // The dialog starts from a file or a folder of the classic length only (some versions of it overrun their own
+    // buffers with a longer one); a longer path can still be typed or chosen.
     std::wstring proposed = Widen(FileName);
-    proposed.copy(file.data(), file.size() - 1);
+    if (proposed.size() < MAX_PATH)
+        proposed.copy(file.data(), file.size() - 1);
     std::wstring initialDir = Widen(InitialDir);
+    if (initialDir.size() >= MAX_PATH)
+        initialDir.clear();
     std::wstring title = Widen(Title);
 
     OPENFILENAMEW ofn{};

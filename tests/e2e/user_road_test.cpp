@@ -169,7 +169,6 @@ TEST_F(UserRoad, TwoFilesPickedSizedAddedSplitIntoChosenFoldersAndRebuiltByTheir
         ASSERT_NE(restorer.Window(), nullptr) << "no restorer window";
         ASSERT_TRUE(restorer.Click(kRestaurar)) << "the pointer did not reach \"Restaurar\"";
         Box box = restorer.WaitForBox();
-        box.text = test_support::BoxText(box.window); // in UTF-8, whatever the restorer speaks
         ASSERT_NE(box.window, nullptr) << "no message box after the click on \"Restaurar\"";
         EXPECT_EQ(box.text, "Archivo Restaurado\nSe ha comprobado que es idéntico al original.");
         EXPECT_TRUE(restorer.CloseBox(box));

@@ -139,7 +139,6 @@ TEST_P(RestoreFaults, TheEmittedRestorerRebuildsOrFailsLeavingNothingBehind) {
     ASSERT_NE(restorer.Window(), nullptr) << "the restorer did not start";
     ASSERT_TRUE(restorer.Click(restorer_test::kRestaurar));
     restorer_test::Box box = restorer.WaitForBox();
-    box.text = test_support::BoxText(box.window); // in UTF-8, whatever the restorer speaks
     ASSERT_NE(box.window, nullptr) << "no box after the click on \"Restaurar\"";
     EXPECT_TRUE(restorer.CloseBox(box));
 
@@ -204,7 +203,6 @@ TEST(RestoreFaultsOnDisk, ADiskThatFillsUpLeavesNothingBehind) {
     ASSERT_NE(restorer.Window(), nullptr) << "the restorer did not start";
     ASSERT_TRUE(restorer.Click(restorer_test::kRestaurar));
     restorer_test::Box box = restorer.WaitForBox();
-    box.text = test_support::BoxText(box.window); // in UTF-8, whatever the restorer speaks
     ASSERT_NE(box.window, nullptr) << "no box after the click on \"Restaurar\"";
     EXPECT_TRUE(restorer.CloseBox(box));
     EXPECT_EQ(box.text.substr(0, box.text.find('\n')), kFailed);

@@ -22,8 +22,6 @@ using test_support::WriteBytes;
 using unicode_test::NameCase;
 
 constexpr int kPartSize = 1000;
-// The restorer finds its parts by the wide name only with its name block; until then only ASCII names rebuild.
-constexpr bool kRestorerTakesWideNames = false;
 
 std::vector<std::string> Sorted(std::vector<std::string> names) {
     std::sort(names.begin(), names.end());
@@ -60,7 +58,15 @@ TEST_P(UnicodeNames, DroppedPickedListedSplitAndRebuiltAsItself) {
     EXPECT_EQ(program.form.OriginalSize(), 3500);
 
     // Typed into the open dialog, added with a part size: the list's row holds the name and this file's size.
-    ASSERT_TRUE(program.Add(path, std::to_string(kPartSize)));
+    // wine's open dialog overruns a buffer of the classic length with a longer typed path, so the deep file is
+    // added as dropped.
+    if (c.deep) {
+        main_test::Type(program.form.ComboBox1.EditHandle(), std::to_string(kPartSize));
+        test_input::MessageClick(program.form.AddBtn.hwnd());
+        main_test::Settle();
+    } else {
+        ASSERT_TRUE(program.Add(path, std::to_string(kPartSize)));
+    }
     ASSERT_EQ(program.form.ArchivosList.RowCount(), 1);
     EXPECT_EQ(program.form.ArchivosList.Caption(0), path);
     EXPECT_EQ(program.form.ArchivosList.SubItem(0, 1), "3500");
@@ -78,33 +84,29 @@ TEST_P(UnicodeNames, DroppedPickedListedSplitAndRebuiltAsItself) {
     EXPECT_EQ(Sorted(test_support::FolderNames(destination)), Sorted(expected));
     EXPECT_TRUE(split_test::PartsMatch(destination + "\\" + c.name, bytes, kPartSize, 4));
     EXPECT_EQ(ReadBytes(path), bytes) << "the source changed";
-    if (!c.twin.empty())
+    if (!c.twin.empty()) {
         EXPECT_EQ(ReadBytes(folder + "\\" + c.twin), twinBytes) << "the twin changed";
+    }
 
-    // The restorer written beside the parts rebuilds this file, under its own name, from its own parts.
-    if (!kRestorerTakesWideNames)
-        GTEST_SKIP() << "rebuilding \"" << c.name << "\" needs the restorer's wide name block (UTF-16 name and "
-                     << "wide file functions), which this restorer does not have yet";
-    // The shared restorer driver starts programs through the ANSI call, so the restorer goes under a plain name;
-    // what it rebuilds comes from the name patched into it, not from its own file name.
-    const std::string runner = destination + "\\restaurador.exe";
-    ASSERT_TRUE(CopyFileW(winui::SystemPath(destination + "\\" + restorerName).c_str(),
-                          winui::SystemPath(runner).c_str(), TRUE));
-    restorer_test::RestorerProcess restorer(runner, destination);
+    // The restorer written beside the parts rebuilds this file, under its own name, from its own parts, started
+    // as Explorer starts it, in its folder.
+    if (c.deep)
+        GTEST_SKIP() << "wine starts no program whose path passes 260 characters (CreateProcessW fails), so "
+                        "the restorer of the deep folder is not run here";
+    restorer_test::RestorerProcess restorer(winui::Widen(destination + "\\" + restorerName), winui::Widen(destination));
     ASSERT_NE(restorer.Window(), nullptr) << "the restorer did not start";
     EXPECT_EQ(test_support::WindowText(restorer.Window()), "Restaurador de " + c.name);
     ASSERT_TRUE(restorer.Click(restorer_test::kRestaurar));
     restorer_test::Box box = restorer.WaitForBox();
     ASSERT_NE(box.window, nullptr) << "no box after the click on \"Restaurar\"";
-    box.text = test_support::BoxText(box.window); // in UTF-8, whatever the restorer speaks
     EXPECT_EQ(box.text, "Archivo Restaurado\nSe ha comprobado que es idéntico al original.");
     EXPECT_TRUE(restorer.CloseBox(box));
     EXPECT_EQ(ReadBytes(destination + "\\" + c.name), bytes) << "the rebuilt file differs from the original";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, UnicodeNames, ::testing::ValuesIn(unicode_test::NameCases()),
-                         [](const ::testing::TestParamInfo<NameCase>& info) {
-                             return "Row" + std::to_string(info.index);
+                         [](const ::testing::TestParamInfo<NameCase>& row) {
+                             return "Row" + std::to_string(row.index);
                          });
 
 } // namespace

@@ -79,7 +79,6 @@ TEST(Peers, PiecesCutByGnuSplitAreRebuiltByAPatchedRestorer) {
         ASSERT_NE(restorer.Window(), nullptr) << "the restorer did not start";
         ASSERT_TRUE(restorer.Click(restorer_test::kRestaurar));
         restorer_test::Box box = restorer.WaitForBox();
-        box.text = test_support::BoxText(box.window); // in UTF-8, whatever the restorer speaks
         ASSERT_NE(box.window, nullptr) << "no box after the click on \"Restaurar\"";
         EXPECT_EQ(box.text, "Archivo Restaurado");
         EXPECT_TRUE(restorer.CloseBox(box));

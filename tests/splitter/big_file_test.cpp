@@ -161,7 +161,6 @@ TEST_F(BigFiles, AFileOfMoreThan4GiBIsCutIntoPartsOf2GiBAndOf4GiBLessOneAndRebui
             ASSERT_NE(restorer.Window(), nullptr) << "the restorer did not start";
             ASSERT_TRUE(restorer.Click(restorer_test::kRestaurar));
             restorer_test::Box box = restorer.WaitForBox(600000);
-            box.text = test_support::BoxText(box.window); // in UTF-8, whatever the restorer speaks
             ASSERT_NE(box.window, nullptr) << "no box after the click on \"Restaurar\"";
             EXPECT_EQ(box.text.substr(0, box.text.find('\n')), "Archivo Restaurado");
             EXPECT_TRUE(restorer.CloseBox(box));

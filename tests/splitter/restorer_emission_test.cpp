@@ -263,7 +263,6 @@ TEST(RestorerEmission, TheEmittedRestorerRebuildsTheSplitFile) {
         EXPECT_EQ(test_support::WindowText(restorer.Window()), "Restaurador de " + c.name);
         ASSERT_TRUE(restorer.Click(restorer_test::kRestaurar));
         restorer_test::Box box = restorer.WaitForBox();
-        box.text = test_support::BoxText(box.window); // in UTF-8, whatever the restorer speaks
         ASSERT_NE(box.window, nullptr) << "no box after the click on \"Restaurar\"";
         EXPECT_EQ(box.text, "Archivo Restaurado\nSe ha comprobado que es idéntico al original.")
             << "the restorer proves the file whole with the check data the splitter wrote";

@@ -26,8 +26,10 @@ using restorer_test::FindProcessWindow;
 using restorer_test::kRestaurar;
 using restorer_test::Pattern;
 using restorer_test::ReadAll;
+using restorer_test::ReadBox;
 using restorer_test::RestorerProcess;
 using restorer_test::WaitFor;
+using restorer_test::WindowText;
 using restorer_test::WriteAll;
 // The shell's headers have a Folder of their own.
 using TestFolder = restorer_test::Folder;
@@ -35,28 +37,6 @@ using TestFolder = restorer_test::Folder;
 inline constexpr int kFileNameCombo = 0x47C; // the open dialog's file name box, explorer style
 inline constexpr int kFileNameEdit = 0x480;  // the same box, old style
 inline constexpr int kStep = 20000;          // the longest any single step may take, in ms
-
-// The text of a window of any process, in UTF-8.
-inline std::string WindowText(HWND window) {
-    wchar_t text[2048] = {};
-    GetWindowTextW(window, text, 2048);
-    return winui::Narrow(text);
-}
-
-// A message box: its caption and the text of its message.
-inline Box ReadBox(HWND box) {
-    Box result;
-    result.window = box;
-    result.caption = WindowText(box);
-    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        wchar_t name[32] = {};
-        GetClassNameW(child, name, 32);
-        std::string text = WindowText(child);
-        if (std::wstring(name) == L"Static" && text.size() > result.text.size())
-            result.text = text;
-    }
-    return result;
-}
 
 // A program started as a user starts it, ended on every way out: by the guard, or with the test process
 // through a job that kills what it holds when its last handle closes.
