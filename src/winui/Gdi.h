@@ -22,6 +22,9 @@ enum FontStyle : unsigned { kFontRegular = 0, kFontBold = 1, kFontItalic = 2, kF
 // A font by face and size in points (8 points is 11 pixels high on a 96-dpi screen).
 Font CreatePointFont(const std::string& face, int points, unsigned style = kFontRegular);
 
+// A bitmap resource of the program's module, by name; nullptr when there is none.
+HBITMAP LoadBitmapResource(const char* name, UINT flags = 0);
+
 // Device contexts and selections, from the same kit.
 using ::MemoryDC;
 using ::PaintDC;

@@ -49,8 +49,8 @@ protected:
 
 // Opens the source as another program would while the worker has it open, and cuts it or lengthens it.
 void ResizeSource(const std::string& path, long long size) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              0, nullptr);
+    HANDLE file = CreateFileW(winui::SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
     LARGE_INTEGER at{};
     at.QuadPart = size;
     SetFilePointerEx(file, at, nullptr, FILE_BEGIN);
@@ -78,8 +78,8 @@ void RunFault(const FaultCase& c, const std::string& sourcePath, const std::stri
     const std::string sourceFolder = sourcePath.substr(0, sourcePath.rfind('\\'));
     const std::string fileName = sourcePath.substr(sourcePath.rfind('\\') + 1);
     const std::string destinationParent = destination.substr(0, destination.rfind('\\'));
-    if (GetFileAttributesA(destination.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        ASSERT_TRUE(CreateDirectoryA(destination.c_str(), nullptr)) << destination;
+    if (GetFileAttributesW(winui::SystemPath(destination).c_str()) == INVALID_FILE_ATTRIBUTES) {
+        ASSERT_TRUE(CreateDirectoryW(winui::SystemPath(destination).c_str(), nullptr)) << destination;
     }
     const std::vector<std::string> sourceFolderBefore = FolderNames(sourceFolder);
     const std::vector<std::string> parentBefore = FolderNames(destinationParent);
@@ -120,11 +120,11 @@ TEST_F(SplitFaults, ADiskThatFillsUpEndsTheRunWithTheFileAndTheReason) {
     const std::string disk = DriveFolder("FRAGMO_SMALL_DISK");
     ASSERT_FALSE(disk.empty()) << "FRAGMO_SMALL_DISK names no folder: the small disk was not mounted";
     ULARGE_INTEGER total{};
-    ASSERT_TRUE(GetDiskFreeSpaceExA((disk + "\\").c_str(), nullptr, &total, nullptr)) << disk;
+    ASSERT_TRUE(GetDiskFreeSpaceExW(winui::SystemPath(disk + "\\").c_str(), nullptr, &total, nullptr)) << disk;
     ASSERT_LE(total.QuadPart, 8ull * 1024 * 1024) << "not the small disk";
     TempDir source;
     const std::string out = disk + "\\lleno" + std::to_string(GetCurrentProcessId());
-    ASSERT_TRUE(CreateDirectoryA(out.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(winui::SystemPath(out).c_str(), nullptr));
     RunFault({"full disk",
               6 * 1024 * 1024,
               1536 * 1024,
@@ -141,10 +141,10 @@ TEST_F(SplitFaults, ARestorerThatDoesNotFitOnTheDiskIsRemovedAndTheBoxSaysSo) {
     ASSERT_FALSE(disk.empty()) << "FRAGMO_SMALL_DISK names no folder: the small disk was not mounted";
     TempDir source;
     const std::string out = disk + "\\casi" + std::to_string(GetCurrentProcessId());
-    ASSERT_TRUE(CreateDirectoryA(out.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(winui::SystemPath(out).c_str(), nullptr));
     // The disk is filled up to a few pages: the part still fits, the restorer no longer does.
     ULARGE_INTEGER free{};
-    ASSERT_TRUE(GetDiskFreeSpaceExA((disk + "\\").c_str(), &free, nullptr, nullptr));
+    ASSERT_TRUE(GetDiskFreeSpaceExW(winui::SystemPath(disk + "\\").c_str(), &free, nullptr, nullptr));
     ASSERT_GT(free.QuadPart, 64u * 1024);
     WriteBytes(out + "\\relleno", std::vector<char>(static_cast<size_t>(free.QuadPart - 16 * 1024), 'r'));
     RunFault({"a restorer that does not fit",
@@ -160,9 +160,10 @@ TEST_F(SplitFaults, ARestorerThatDoesNotFitOnTheDiskIsRemovedAndTheBoxSaysSo) {
 TEST_F(SplitFaults, AReadOnlyDestinationEndsTheRunAtItsFirstPart) {
     const std::string out = DriveFolder("FRAGMO_READONLY_DISK");
     ASSERT_FALSE(out.empty()) << "FRAGMO_READONLY_DISK names no folder: the read-only disk was not mounted";
-    ASSERT_NE(GetFileAttributesA(out.c_str()), INVALID_FILE_ATTRIBUTES) << out;
+    ASSERT_NE(GetFileAttributesW(winui::SystemPath(out).c_str()), INVALID_FILE_ATTRIBUTES) << out;
     // The platform itself must refuse a write there, or the case proves nothing.
-    HANDLE probe = CreateFileA((out + "\\probe").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    HANDLE probe =
+        CreateFileW(winui::SystemPath(out + "\\probe").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
     ASSERT_EQ(probe, INVALID_HANDLE_VALUE) << "the read-only disk takes writes";
     TempDir source;
     RunFault({"read-only destination", 5000, 1000, false, {"no se pudo crear la parte", "solo.bin.0"}, 0},
@@ -204,7 +205,7 @@ TEST_F(SplitFaults, NamesLongerThanThePlatformsPathsEndTheRunWithNothingHalfWrit
         const std::string path = "C:\\" + name;
         struct Cleanup {
             std::string path;
-            ~Cleanup() { DeleteFileA(path.c_str()); }
+            ~Cleanup() { DeleteFileW(winui::SystemPath(path).c_str()); }
         } cleanup{path};
         TempDir out;
         RunFault({"255 characters", 3000, 1000, false, {"no se pudo crear la parte", name + ".0"}, 0}, path,
@@ -242,7 +243,7 @@ TEST_F(SplitFaults, SourcesHeldOrDeletedAfterTheyWereAddedAreSkippedAndTold) {
     ASSERT_TRUE(program.Add(good, "1000"));
     ASSERT_EQ(program.form.ArchivosList.RowCount(), 3);
     // Another program opens the first without sharing; the second is deleted.
-    HANDLE hold = CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE hold = CreateFileW(winui::SystemPath(held).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(hold, INVALID_HANDLE_VALUE);
     struct Release {
         HANDLE handle;
@@ -251,7 +252,7 @@ TEST_F(SplitFaults, SourcesHeldOrDeletedAfterTheyWereAddedAreSkippedAndTold) {
                 CloseHandle(handle);
         }
     } release{hold};
-    ASSERT_TRUE(DeleteFileA(gone.c_str()));
+    ASSERT_TRUE(DeleteFileW(winui::SystemPath(gone).c_str()));
     program.prompts.folders = {out.path(), out.path(), out.path()};
     ASSERT_TRUE(program.Split({IDOK}));
 

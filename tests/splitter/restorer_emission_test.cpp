@@ -134,7 +134,7 @@ TEST(RestorerEmission, AnExistingRestorerIsReplacedAndOneInUseEndsTheRun) {
         EXPECT_TRUE(PatchedAsExpected(ReadBytes(restorer), "a.bin", 3, CheckOf(bytes)));
     }
     // Held open by another program that shares nothing: the run fails and says where and why.
-    HANDLE held = CreateFileA(restorer.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE held = CreateFileW(winui::SystemPath(restorer).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     SplitFixture fx;
     fx.AddEntry(source / "a.bin", 500);
@@ -184,7 +184,7 @@ TEST(RestorerEmission, NamesUpTo255UnitsAreTakenAndLongerOnesRefusedBeforeAnythi
             // The restorer takes the whole title as its window's caption.
             restorer_test::RestorerProcess restorer(exe, out.path());
             ASSERT_NE(restorer.Window(), nullptr) << "the restorer did not start";
-            EXPECT_EQ(restorer_test::WindowText(restorer.Window()), "Restaurador de " + name);
+            EXPECT_EQ(test_support::WindowText(restorer.Window()), "Restaurador de " + name);
             continue;
         }
         std::optional<SplitFailure> failure = EmitRestorer(out.folder(), name, 1, check);
@@ -260,7 +260,7 @@ TEST(RestorerEmission, TheEmittedRestorerRebuildsTheSplitFile) {
 
         restorer_test::RestorerProcess restorer(exe, out.path());
         ASSERT_NE(restorer.Window(), nullptr) << "the restorer did not start";
-        EXPECT_EQ(restorer_test::WindowText(restorer.Window()), "Restaurador de " + c.name);
+        EXPECT_EQ(test_support::WindowText(restorer.Window()), "Restaurador de " + c.name);
         ASSERT_TRUE(restorer.Click(restorer_test::kRestaurar));
         restorer_test::Box box = restorer.WaitForBox();
         ASSERT_NE(box.window, nullptr) << "no box after the click on \"Restaurar\"";

@@ -13,7 +13,7 @@ namespace {
 // A mapping object and a view of it, released in the order the system wants.
 class MappedFile {
 public:
-    explicit MappedFile(HANDLE file) : mapping_(CreateFileMappingA(file, nullptr, PAGE_READWRITE, 0, 0, nullptr)) {
+    explicit MappedFile(HANDLE file) : mapping_(CreateFileMappingW(file, nullptr, PAGE_READWRITE, 0, 0, nullptr)) {
         if (mapping_.IsOpen())
             view_ = MappedView(MapViewOfFile(mapping_.Get(), FILE_MAP_ALL_ACCESS, 0, 0, 0));
     }
@@ -101,8 +101,8 @@ std::optional<SplitFailure> SaveAndPatch(const std::string& path, const void* im
                                          const std::string& fileName, int partCount, const FileCheck& check,
                                          bool& created) {
     {
-        FileHandle saved(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+        FileHandle saved(CreateFileW(winui::SystemPath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!saved.IsOpen())
             return Failure(path, GetLastError());
         created = true;
@@ -115,8 +115,8 @@ std::optional<SplitFailure> SaveAndPatch(const std::string& path, const void* im
             return Failure(path, GetLastError());
     }
 
-    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    FileHandle file(CreateFileW(winui::SystemPath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsOpen())
         return Failure(path, GetLastError());
     MappedFile mapped(file.Get());
@@ -135,13 +135,8 @@ std::optional<SplitFailure> SaveAndPatch(const std::string& path, const void* im
 } // namespace
 
 std::wstring SystemFileName(const std::string& fileName) {
-    // The splitter's strings are UTF-8 in a build whose literals are, and ANSI in one that still converts them.
-    if constexpr (sizeof("ñ") == 3)
-        return winui::Widen(fileName);
-    const int length = MultiByteToWideChar(CP_ACP, 0, fileName.data(), static_cast<int>(fileName.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(std::max(length, 0)), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, fileName.data(), static_cast<int>(fileName.size()), wide.data(), length);
-    return wide;
+    // The splitter's strings are UTF-8.
+    return winui::Widen(fileName);
 }
 
 bool FitsPatchBlock(const std::wstring& fileName) {
@@ -175,7 +170,7 @@ std::optional<SplitFailure> EmitRestorer(const std::string& folder, const std::s
     if (!FitsPatchBlock(fileName))
         return Failure(path, ERROR_FILENAME_EXCED_RANGE);
 
-    HRSRC found = FindResourceA(nullptr, "RECUPERADOR_BASE", "FILE");
+    HRSRC found = FindResourceW(nullptr, L"RECUPERADOR_BASE", L"FILE");
     HGLOBAL loaded = found ? LoadResource(nullptr, found) : nullptr;
     const void* image = loaded ? LockResource(loaded) : nullptr;
     const DWORD size = found ? SizeofResource(nullptr, found) : 0;
@@ -186,6 +181,6 @@ std::optional<SplitFailure> EmitRestorer(const std::string& folder, const std::s
     std::optional<SplitFailure> failure = SaveAndPatch(path, image, size, fileName, partCount, check, created);
     // A restorer cut short or left unpatched would run and rebuild nothing right: no such file stays.
     if (failure && created)
-        DeleteFileA(path.c_str());
+        DeleteFileW(winui::SystemPath(path).c_str());
     return failure;
 }

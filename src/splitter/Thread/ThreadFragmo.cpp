@@ -9,6 +9,7 @@
 #include "winui/ListView.h"
 #include "winui/ProgressBar.h"
 #include "winui/UiDispatcher.h"
+#include "winui/Utf8.h"
 
 #include <algorithm>
 #include <new>
@@ -35,15 +36,24 @@ std::optional<std::string> SourceFolder(const std::string& path) {
     std::string folder = FolderOf(path);
     if (!folder.empty())
         return folder;
-    char full[MAX_PATH];
-    char* namePart = nullptr;
-    DWORD length = GetFullPathNameA(path.c_str(), MAX_PATH, full, &namePart);
-    if (length == 0 || length >= MAX_PATH || FolderOf(full).empty()) {
-        if (length != 0)
-            SetLastError(ERROR_FILENAME_EXCED_RANGE);
+    std::wstring wide = winui::Widen(path);
+    // The longest path the system has room for, even in its long form.
+    if (wide.size() >= 32767) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
         return std::nullopt;
     }
-    return FolderOf(full);
+    DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    std::wstring full(length, L'\0');
+    if (length != 0)
+        length = GetFullPathNameW(wide.c_str(), length, full.data(), nullptr);
+    full.resize(length);
+    std::string folder8 = FolderOf(winui::Narrow(full));
+    if (length == 0 || folder8.empty()) {
+        if (length != 0)
+            SetLastError(ERROR_BAD_PATHNAME);
+        return std::nullopt;
+    }
+    return folder8;
 }
 
 // A part file being written. Unless it is completed, it is removed again, so only whole parts stay on disk.
@@ -51,9 +61,9 @@ class PartFile {
 public:
     // A new file, or an existing one of that name emptied; shared for reading and writing.
     explicit PartFile(std::string path)
-        : path_(std::move(path)),
-          file_(CreateFileA(path_.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+        : path_(std::move(path)), file_(CreateFileW(winui::SystemPath(path_).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
+                                                    FILE_ATTRIBUTE_NORMAL, nullptr)) {}
     ~PartFile() { Discard(); }
     PartFile(const PartFile&) = delete;
     PartFile& operator=(const PartFile&) = delete;
@@ -75,7 +85,7 @@ public:
             return true;
         file_.Close();
         complete_ = true; // removed or not, it is not ours to remove twice
-        return DeleteFileA(path_.c_str()) != FALSE;
+        return DeleteFileW(winui::SystemPath(path_).c_str()) != FALSE;
     }
 
 private:
@@ -214,6 +224,9 @@ bool TThreadFragmo::SplitEntry(int row, EntryReport& entry) {
     // The list counted the parts when the file was added; the file may have grown since.
     if (PartCount(size, r) > kMaxPartCount)
         return Fail(SplitOperation::TooManyParts, path, ERROR_FILE_TOO_LARGE);
+    // A part name longer than a folder entry may be is refused before any part is written.
+    if (std::optional<std::string> overlong = OverlongPartName(baseName, PartCount(size, r)))
+        return Fail(SplitOperation::CreatePart, *overlong, ERROR_FILENAME_EXCED_RANGE);
 
     uint32_t crc = 0;
     int n = 0;
