@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Benchmark (run by hand, not a test): splits a 1 GiB file on tmpfs into parts of 1,509,949 and 681,574,400
-# bytes three ways in the same run: GNU split -b, the floor (a bare CreateFileA/ReadFile/WriteFile/CloseHandle
+# bytes three ways in the same run: GNU split -b, the floor (a bare CreateFileW/ReadFile/WriteFile/CloseHandle
 # loop under the same wine64, what wine's per-file cost alone takes) and the 64-bit worker under wine64, CRC-32
 # and progress included. The wine figures are the time inside the process, without wine's start.
 # Targets: small parts at most 1.15x the floor; large parts at most 1.0x GNU split; peak working set < 32 MiB.

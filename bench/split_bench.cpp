@@ -32,8 +32,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     winui::UiDispatcher ui;
-    HWND host = CreateWindowExA(0, "STATIC", "bench", WS_POPUP, 0, 0, 400, 200, nullptr, nullptr,
-                                GetModuleHandleA(nullptr), nullptr);
+    HWND host = CreateWindowExW(0, L"STATIC", L"bench", WS_POPUP, 0, 0, 400, 200, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
     winui::ListView list;
     winui::ProgressBar bar;
     list.Create(host, 0, 0, 400, 150);
@@ -65,9 +65,9 @@ int main(int argc, char** argv) {
         },
         std::move(options));
     MSG msg;
-    while (!ended && GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    while (!ended && GetMessageW(&msg, nullptr, 0, 0) > 0) {
         TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+        DispatchMessageW(&msg);
     }
     PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof counters;

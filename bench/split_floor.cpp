@@ -1,4 +1,4 @@
-// Bench driver: the floor under the worker. A plain CreateFileA/ReadFile/WriteFile/CloseHandle loop that cuts a
+// Bench driver: the floor under the worker. A plain CreateFileW/ReadFile/WriteFile/CloseHandle loop that cuts a
 // file into parts through a buffer of the worker's block size, with nothing else: what wine's per-file and
 // per-call costs alone take. Run by bench/split.sh; not a test.
 #include <windows.h>
@@ -16,18 +16,22 @@ int main(int argc, char** argv) {
     const long long partSize = std::atoll(argv[3]);
     const DWORD block = static_cast<DWORD>(std::atol(argv[4]));
     char* buffer = static_cast<char*>(VirtualAlloc(nullptr, block, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-    const std::string base = std::string(argv[2]) + "\\source.bin.";
+    // The paths are ASCII (the bench's folder on /dev/shm): widened once, as the calls take them.
+    const std::string narrowBase = std::string(argv[2]) + "\\source.bin.";
+    const std::wstring base(narrowBase.begin(), narrowBase.end());
+    const std::string narrowSource = argv[1];
+    const std::wstring sourcePath(narrowSource.begin(), narrowSource.end());
     LARGE_INTEGER frequency, start, stop;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);
-    HANDLE source = CreateFileA(argv[1], GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE source = CreateFileW(sourcePath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     LARGE_INTEGER size{};
     GetFileSizeEx(source, &size);
     int parts = 0;
     bool ok = source != INVALID_HANDLE_VALUE && buffer;
     for (long long done = 0; ok && done < size.QuadPart; ++parts) {
         HANDLE part =
-            CreateFileA((base + std::to_string(parts)).c_str(), GENERIC_READ | GENERIC_WRITE,
+            CreateFileW((base + std::to_wstring(parts)).c_str(), GENERIC_READ | GENERIC_WRITE,
                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         long long left = partSize < size.QuadPart - done ? partSize : size.QuadPart - done;
         while (ok && left > 0) {

@@ -1,10 +1,9 @@
 # Settings every target of the project shares.
 
-# Warnings are errors everywhere; the sources are UTF-8 and their string literals become Windows-1252,
-# since the programs use the ANSI ("A") functions that the file formats demand.
+# Warnings are errors everywhere; the sources are UTF-8 and so are their string literals, which the programs
+# hand to the system's wide ("W") functions through one conversion.
 function(fragmo_defaults target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wshadow
-        -finput-charset=UTF-8 -fexec-charset=CP1252)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wshadow -finput-charset=UTF-8)
     target_compile_definitions(${target} PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
 endfunction()
 

@@ -6,11 +6,9 @@
 
 #include <windows.h>
 
-#include <cstdlib>
 #include <string>
-#include <vector>
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     try {
         winui::Application& application = winui::Application::Instance();
         application.Initialize();
@@ -22,7 +20,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         });
         MainForm.SetPartirFrm([&PartirFrm] { PartirFrm.ShowModal(); }, [&PartirFrm] { PartirFrm.StopRun(); });
         // Files named on the command line (Send To, "Open with") are taken as dropped on the window.
-        MainForm.TakeFilesWhenShown(std::vector<std::string>(__argv + 1, __argv + __argc));
+        MainForm.TakeFilesWhenShown(winui::CommandLineArguments());
         int code = application.Run(MainForm);
         // A quit message can end the loop in the middle of a run: the worker stops before the windows go.
         PartirFrm.EndRun();

@@ -2,10 +2,24 @@
 
 #include "winui/Form.h"
 #include "winui/ModalScope.h"
+#include "winui/Utf8.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 namespace winui {
+
+std::vector<std::string> CommandLineArguments() {
+    std::vector<std::string> arguments;
+    int count = 0;
+    LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!words)
+        return arguments;
+    for (int i = 1; i < count; ++i)
+        arguments.push_back(Narrow(words[i]));
+    LocalFree(words);
+    return arguments;
+}
 
 namespace {
 // A window of the application that was minimised by itself (not with the application) comes back too.
@@ -89,10 +103,10 @@ int Application::Run(Form& mainForm) {
         ShowWindow(Handle(), SW_SHOWNOACTIVATE);
     mainForm.Show();
     MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         if (!PreTranslate(msg)) {
             TranslateMessage(&msg);
-            DispatchMessageA(&msg);
+            DispatchMessageW(&msg);
         }
     }
     mainForm_ = nullptr;
@@ -135,7 +149,7 @@ void Application::ActivateLastWindow() {
 
 int Application::ShowMessageBox(const std::string& text, const std::string& caption, UINT flags) {
     ModalScope scope;
-    int answer = MessageBoxA(Handle(), text.c_str(), caption.c_str(), flags);
+    int answer = MessageBoxW(Handle(), Widen(text).c_str(), Widen(caption).c_str(), flags);
     scope.Release();
     return answer;
 }

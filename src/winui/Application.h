@@ -5,8 +5,12 @@
 #include "winui/Window.h"
 
 #include <string>
+#include <vector>
 
 namespace winui {
+
+// The arguments of the process's command line after the program's own name, exactly as the system gives them.
+std::vector<std::string> CommandLineArguments();
 
 class Form;
 

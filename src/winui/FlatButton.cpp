@@ -1,6 +1,7 @@
 #include "winui/FlatButton.h"
 
 #include "winui/Hint.h"
+#include "winui/Utf8.h"
 
 #include <windowsx.h>
 
@@ -20,7 +21,7 @@ bool FlatButton::Create(HWND parent, int left, int top, int width, int height, c
     DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | (tabStop ? WS_TABSTOP : 0);
     if (!CreateCustom("winui.FlatButton", 0, style, caption, left, top, width, height, parent))
         return false;
-    font_ = reinterpret_cast<HFONT>(SendMessageA(parent, WM_GETFONT, 0, 0));
+    font_ = reinterpret_cast<HFONT>(SendMessageW(parent, WM_GETFONT, 0, 0));
     return true;
 }
 
@@ -38,8 +39,7 @@ void FlatButton::SetGlyph(Bitmap glyph, int states) {
 }
 
 bool FlatButton::LoadGlyph(const char* resourceName, int states) {
-    auto bitmap = static_cast<HBITMAP>(
-        LoadImageA(GetModuleHandleA(nullptr), resourceName, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    HBITMAP bitmap = LoadBitmapResource(resourceName, LR_CREATEDIBSECTION);
     if (!bitmap)
         return false;
     SetGlyph(Bitmap(bitmap), states);
@@ -79,14 +79,14 @@ void FlatButton::Paint(HDC dc) {
         DrawEdge(dc, &client, pressed ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
 
     // The picture and the caption are centred together; a pressed button moves them one pixel.
-    std::string caption = Text();
+    std::wstring caption = Widen(Text());
     SelectedObject font(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
     RECT textRect{0, 0, 0, 0};
     if (!caption.empty())
-        DrawTextA(dc, caption.c_str(), -1, &textRect, DT_SINGLELINE | DT_CALCRECT);
+        DrawTextW(dc, caption.c_str(), -1, &textRect, DT_SINGLELINE | DT_CALCRECT);
     BITMAP info{};
     int glyphWidth = 0, glyphHeight = 0;
-    if (glyph_ && GetObjectA(glyph_.get(), sizeof info, &info)) {
+    if (glyph_ && GetObjectW(glyph_.get(), sizeof info, &info)) {
         glyphWidth = info.bmWidth / glyphStates_;
         glyphHeight = info.bmHeight;
     }
@@ -110,15 +110,15 @@ void FlatButton::Paint(HDC dc) {
         SetBkMode(dc, TRANSPARENT);
         if (enabled) {
             SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-            DrawTextA(dc, caption.c_str(), -1, &rect, DT_SINGLELINE);
+            DrawTextW(dc, caption.c_str(), -1, &rect, DT_SINGLELINE);
         } else {
             // The engraved look of disabled text: a light copy one pixel down and right, the grey on top.
             OffsetRect(&rect, 1, 1);
             SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-            DrawTextA(dc, caption.c_str(), -1, &rect, DT_SINGLELINE);
+            DrawTextW(dc, caption.c_str(), -1, &rect, DT_SINGLELINE);
             OffsetRect(&rect, -1, -1);
             SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
-            DrawTextA(dc, caption.c_str(), -1, &rect, DT_SINGLELINE);
+            DrawTextW(dc, caption.c_str(), -1, &rect, DT_SINGLELINE);
         }
     }
     if (GetFocus() == hwnd_) {

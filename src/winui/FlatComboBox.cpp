@@ -2,6 +2,7 @@
 
 #include "winui/FlatEdit.h"
 #include "winui/Gdi.h"
+#include "winui/Utf8.h"
 
 #include <commctrl.h>
 
@@ -13,9 +14,9 @@ constexpr UINT_PTR kSubclassId = 0x46434D42;
 
 bool FlatComboBox::Create(HWND parent, int left, int top, int width, int height) {
     // The height given to the control includes its dropped-down list.
-    HWND hwnd = CreateWindowExA(0, "COMBOBOX", "",
+    HWND hwnd = CreateWindowExW(0, L"COMBOBOX", L"",
                                 WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, left,
-                                top, width, height + 120, parent, nullptr, GetModuleHandleA(nullptr), nullptr);
+                                top, width, height + 120, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     Attach(hwnd);
     if (!hwnd)
         return false;
@@ -34,21 +35,21 @@ HWND FlatComboBox::EditHandle() const {
 }
 
 void FlatComboBox::SetItems(const std::vector<std::string>& items) {
-    SendMessageA(hwnd_, CB_RESETCONTENT, 0, 0);
+    SendMessageW(hwnd_, CB_RESETCONTENT, 0, 0);
     for (const std::string& item : items)
-        SendMessageA(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+        SendMessageW(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(item).c_str()));
 }
 
 int FlatComboBox::ItemCount() const {
-    return static_cast<int>(SendMessageA(hwnd_, CB_GETCOUNT, 0, 0));
+    return static_cast<int>(SendMessageW(hwnd_, CB_GETCOUNT, 0, 0));
 }
 
 int FlatComboBox::ItemIndex() const {
-    return static_cast<int>(SendMessageA(hwnd_, CB_GETCURSEL, 0, 0));
+    return static_cast<int>(SendMessageW(hwnd_, CB_GETCURSEL, 0, 0));
 }
 
 void FlatComboBox::SetItemIndex(int index) {
-    SendMessageA(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    SendMessageW(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
 bool FlatComboBox::OnCommand(WORD code) {

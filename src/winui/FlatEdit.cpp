@@ -12,8 +12,8 @@ constexpr UINT_PTR kSubclassId = 0x46455444; // one subclass per edit
 
 bool FlatEdit::Create(HWND parent, int left, int top, int width, int height, bool readOnly) {
     DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | (readOnly ? ES_READONLY : 0);
-    HWND hwnd = CreateWindowExA(0, "EDIT", "", style, left, top, width, height, parent, nullptr,
-                                GetModuleHandleA(nullptr), nullptr);
+    HWND hwnd = CreateWindowExW(0, L"EDIT", L"", style, left, top, width, height, parent, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
     Attach(hwnd);
     if (!hwnd)
         return false;
@@ -55,7 +55,10 @@ LRESULT CALLBACK FlatEdit::KeyFilterProc(HWND hwnd, UINT msg, WPARAM wParam, LPA
         case WM_CHAR: {
             auto* handler = reinterpret_cast<std::function<void(char&)>*>(data);
             if (handler && *handler) {
-                char key = static_cast<char>(wParam);
+                // The handler sees ASCII as typed and anything else as DEL (0x7F), which no filter lets through
+                // by accident; a character it leaves alone goes on as typed.
+                const char typed = wParam < 0x80 ? static_cast<char>(wParam) : '\x7F';
+                char key = typed;
                 try {
                     (*handler)(key);
                 } catch (...) {
@@ -63,12 +66,13 @@ LRESULT CALLBACK FlatEdit::KeyFilterProc(HWND hwnd, UINT msg, WPARAM wParam, LPA
                 }
                 if (key == 0)
                     return 0;
-                wParam = static_cast<unsigned char>(key);
+                if (key != typed)
+                    wParam = static_cast<unsigned char>(key);
             }
             break;
         }
         case WM_NCPAINT:
-            if (GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_BORDER) {
+            if (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_BORDER) {
                 LRESULT result = DefSubclassProc(hwnd, msg, wParam, lParam);
                 PaintFlatFrame(hwnd);
                 return result;

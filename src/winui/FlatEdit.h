@@ -1,5 +1,6 @@
 // A one-line edit box with a flat one-pixel frame. OnKeyPress sees each typed character first and may
-// discard it by setting it to 0; OnChange runs when the text changes.
+// discard it by setting it to 0; OnChange runs when the text changes. A character outside ASCII reaches it as
+// DEL (0x7F).
 #pragma once
 
 #include "winui/Window.h"

@@ -2,6 +2,7 @@
 
 #include "winui/Application.h"
 #include "winui/ModalScope.h"
+#include "winui/Utf8.h"
 
 #include <windows.h>
 #include <objbase.h>
@@ -49,21 +50,27 @@ std::optional<std::string> BrowseForFolder(const std::string& caption) {
     if (!owner)
         owner = GetActiveWindow();
     ModalScope scope; // modal to the whole application, not only to its owner
-    char display[MAX_PATH] = {};
-    BROWSEINFOA info{};
+    wchar_t display[MAX_PATH] = {};
+    std::wstring title = Widen(caption);
+    BROWSEINFOW info{};
     info.hwndOwner = owner;
     info.pidlRoot = nullptr; // the desktop
     info.pszDisplayName = display;
-    info.lpszTitle = caption.c_str();
+    info.lpszTitle = title.c_str();
     info.ulFlags = BIF_RETURNONLYFSDIRS;
-    ItemIdList chosen(SHBrowseForFolderA(&info));
+    ItemIdList chosen(SHBrowseForFolderW(&info));
     scope.Release();
     if (!chosen.get())
         return std::nullopt;
-    char path[MAX_PATH] = {};
-    if (!SHGetPathFromIDListA(chosen.get(), path) || path[0] == '\0')
+    // The path by name, allocated to its length: a folder deeper than the classic limit comes back whole.
+    PWSTR path = nullptr;
+    if (FAILED(SHGetNameFromIDList(chosen.get(), SIGDN_FILESYSPATH, &path)) || !path)
         return std::nullopt;
-    return std::string(path);
+    std::string folder = Narrow(path);
+    CoTaskMemFree(path);
+    if (folder.empty())
+        return std::nullopt;
+    return folder;
 }
 
 } // namespace winui

@@ -2,6 +2,7 @@
 
 #include "winui/Application.h"
 #include "winui/ModalScope.h"
+#include "winui/Utf8.h"
 
 #include <shellapi.h>
 
@@ -9,19 +10,19 @@ namespace winui {
 
 namespace {
 BOOL CALLBACK GiveFont(HWND child, LPARAM font) {
-    SendMessageA(child, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
+    SendMessageW(child, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
     return TRUE;
 }
 
-// The paths a drop carries, in the ANSI code page, in the order of the drop.
+// The paths a drop carries, exactly as the shell gives them, in the order of the drop.
 std::vector<std::string> DroppedPaths(HDROP drop) {
     std::vector<std::string> paths;
-    UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
     for (UINT i = 0; i < count; ++i) {
-        UINT length = DragQueryFileA(drop, i, nullptr, 0);
-        std::string path(length + 1, '\0');
-        path.resize(DragQueryFileA(drop, i, path.data(), length + 1));
-        paths.push_back(path);
+        UINT length = DragQueryFileW(drop, i, nullptr, 0);
+        std::wstring path(length + 1, L'\0');
+        path.resize(DragQueryFileW(drop, i, path.data(), length + 1));
+        paths.push_back(Narrow(path));
     }
     return paths;
 }
@@ -53,7 +54,7 @@ int Form::ShowModal() {
     Show();
     MSG msg;
     while (modalResult_ == 0) {
-        BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        BOOL got = GetMessageW(&msg, nullptr, 0, 0);
         if (got <= 0) {
             // Leave the quit message for the outer loop.
             if (got == 0)
@@ -63,7 +64,7 @@ int Form::ShowModal() {
         }
         if (!Application::Instance().PreTranslate(msg)) {
             TranslateMessage(&msg);
-            DispatchMessageA(&msg);
+            DispatchMessageW(&msg);
         }
     }
     // Give the other windows back before hiding, so the activation returns to the one that had it.
@@ -78,7 +79,7 @@ void Form::Close() {
     if (modal_) {
         modalResult_ = IDCANCEL;
         // Wake the modal loop even when no other message is on its way.
-        PostMessageA(hwnd_, WM_NULL, 0, 0);
+        PostMessageW(hwnd_, WM_NULL, 0, 0);
         return;
     }
     if (hwnd_)
@@ -123,7 +124,7 @@ void Form::SetFont(const std::string& face, int points, unsigned style) {
 }
 
 bool Form::PreTranslateMessage(MSG& msg) {
-    return IsDialogMessageA(hwnd_, &msg) != FALSE;
+    return IsDialogMessageW(hwnd_, &msg) != FALSE;
 }
 
 LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -1,5 +1,7 @@
 #include "winui/Gdi.h"
 
+#include "winui/Utf8.h"
+
 #include <vector>
 
 namespace winui {
@@ -8,7 +10,7 @@ Font CreatePointFont(const std::string& face, int points, unsigned style) {
     int dpi = 96;
     if (WindowDC screen(nullptr); screen.get())
         dpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
-    LOGFONTA lf{};
+    LOGFONTW lf{};
     lf.lfHeight = -MulDiv(points, dpi, 72);
     lf.lfWeight = (style & kFontBold) ? FW_BOLD : FW_NORMAL;
     lf.lfItalic = (style & kFontItalic) ? TRUE : FALSE;
@@ -18,8 +20,12 @@ Font CreatePointFont(const std::string& face, int points, unsigned style) {
     lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     lf.lfQuality = DEFAULT_QUALITY;
     lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
-    lstrcpynA(lf.lfFaceName, face.c_str(), LF_FACESIZE);
-    return Font(CreateFontIndirectA(&lf));
+    lstrcpynW(lf.lfFaceName, Widen(face).c_str(), LF_FACESIZE);
+    return Font(CreateFontIndirectW(&lf));
+}
+
+HBITMAP LoadBitmapResource(const char* name, UINT flags) {
+    return static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), Widen(name).c_str(), IMAGE_BITMAP, 0, 0, flags));
 }
 
 void PaintParentBackground(HWND child, HDC dc) {
@@ -30,14 +36,14 @@ void PaintParentBackground(HWND child, HDC dc) {
     MapWindowPoints(child, parent, &origin, 1);
     POINT previous;
     OffsetWindowOrgEx(dc, origin.x, origin.y, &previous);
-    SendMessageA(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
-    SendMessageA(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    SendMessageW(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    SendMessageW(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
     SetWindowOrgEx(dc, previous.x, previous.y, nullptr);
 }
 
 void FillSolid(HDC dc, const RECT& rect, COLORREF colour) {
     COLORREF previous = SetBkColor(dc, colour);
-    ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
+    ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
     SetBkColor(dc, previous);
 }
 
@@ -49,7 +55,7 @@ void DrawTransparent(HDC dc, int x, int y, HBITMAP bitmap, int srcX, int srcY, i
 
 Bitmap MakeDisabledBitmap(HBITMAP bitmap) {
     BITMAP info{};
-    if (!bitmap || !GetObjectA(bitmap, sizeof info, &info))
+    if (!bitmap || !GetObjectW(bitmap, sizeof info, &info))
         return Bitmap();
     BITMAPINFO header{};
     header.bmiHeader.biSize = sizeof header.bmiHeader;

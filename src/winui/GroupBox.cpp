@@ -1,6 +1,7 @@
 #include "winui/GroupBox.h"
 
 #include "winui/Gdi.h"
+#include "winui/Utf8.h"
 
 namespace winui {
 
@@ -16,20 +17,20 @@ void GroupBox::Paint(HDC dc) {
     GetClientRect(hwnd_, &client);
     FillRect(dc, &client, Brush());
     SelectedObject font(dc, Font());
-    TEXTMETRICA metrics;
-    GetTextMetricsA(dc, &metrics);
+    TEXTMETRICW metrics;
+    GetTextMetricsW(dc, &metrics);
     // The frame's top line runs through the middle of the caption.
     RECT frame = client;
     frame.top += metrics.tmHeight / 2;
     DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
-    std::string caption = Text();
+    std::wstring caption = Widen(Text());
     if (!caption.empty()) {
         SIZE size;
-        GetTextExtentPoint32A(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
+        GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
         RECT text{8, 0, 8 + size.cx, metrics.tmHeight};
         SetBkColor(dc, GetSysColor(Color()));
         SetTextColor(dc, GetSysColor(IsWindowEnabled(hwnd_) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-        ExtTextOutA(dc, text.left, text.top, ETO_OPAQUE, &text, caption.c_str(), static_cast<UINT>(caption.size()),
+        ExtTextOutW(dc, text.left, text.top, ETO_OPAQUE, &text, caption.c_str(), static_cast<UINT>(caption.size()),
                     nullptr);
     }
 }

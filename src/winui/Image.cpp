@@ -7,7 +7,7 @@ bool Image::Create(HWND parent, int left, int top, int width, int height) {
 }
 
 bool Image::LoadBitmapResource(const char* name) {
-    Bitmap loaded(static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), name, IMAGE_BITMAP, 0, 0, 0)));
+    Bitmap loaded(winui::LoadBitmapResource(name));
     if (!loaded)
         return false;
     picture_ = std::move(loaded);
@@ -23,7 +23,7 @@ void Image::Paint(HDC dc) {
         return;
     }
     BITMAP info{};
-    GetObjectA(picture_.get(), sizeof info, &info);
+    GetObjectW(picture_.get(), sizeof info, &info);
     MemoryDC memory(dc);
     SelectedObject selected(memory.get(), picture_.get());
     SetStretchBltMode(dc, HALFTONE);

@@ -14,7 +14,7 @@ ImageList::~ImageList() {
 }
 
 int ImageList::AddResource(const char* name, COLORREF transparent) {
-    Bitmap bitmap(static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), name, IMAGE_BITMAP, 0, 0, 0)));
+    Bitmap bitmap(LoadBitmapResource(name));
     if (!bitmap || !list_)
         return -1;
     // The list keeps a copy of the pictures.

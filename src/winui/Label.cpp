@@ -1,5 +1,7 @@
 #include "winui/Label.h"
 
+#include "winui/Utf8.h"
+
 #include <windowsx.h>
 
 namespace winui {
@@ -8,7 +10,7 @@ bool Label::Create(HWND parent, int left, int top, int width, int height, const 
     if (!CreateCustom("winui.Label", 0, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, caption, left, top, width, height,
                       parent))
         return false;
-    parentFont_ = reinterpret_cast<HFONT>(SendMessageA(parent, WM_GETFONT, 0, 0));
+    parentFont_ = reinterpret_cast<HFONT>(SendMessageW(parent, WM_GETFONT, 0, 0));
     return true;
 }
 
@@ -68,9 +70,9 @@ void Label::FitToText() {
         return;
     WindowDC dc(hwnd_);
     SelectedObject font(dc.get(), CurrentFont());
-    std::string text = Text();
+    std::wstring text = Widen(Text());
     RECT rect{0, 0, 0, 0};
-    DrawTextA(dc.get(), text.empty() ? " " : text.c_str(), -1, &rect, DT_CALCRECT | (DrawFlags() & ~DT_WORDBREAK));
+    DrawTextW(dc.get(), text.empty() ? L" " : text.c_str(), -1, &rect, DT_CALCRECT | (DrawFlags() & ~DT_WORDBREAK));
     SetWindowPos(hwnd_, nullptr, 0, 0, rect.right, rect.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -83,17 +85,17 @@ void Label::Paint(HDC dc) {
         FillSolid(dc, client, background_);
     SelectedObject font(dc, CurrentFont());
     SetBkMode(dc, TRANSPARENT);
-    std::string text = Text();
+    std::wstring text = Widen(Text());
     if (IsWindowEnabled(hwnd_)) {
         SetTextColor(dc, textColour_);
-        DrawTextA(dc, text.c_str(), -1, &client, DrawFlags());
+        DrawTextW(dc, text.c_str(), -1, &client, DrawFlags());
     } else {
         RECT shifted = client;
         OffsetRect(&shifted, 1, 1);
         SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-        DrawTextA(dc, text.c_str(), -1, &shifted, DrawFlags());
+        DrawTextW(dc, text.c_str(), -1, &shifted, DrawFlags());
         SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
-        DrawTextA(dc, text.c_str(), -1, &client, DrawFlags());
+        DrawTextW(dc, text.c_str(), -1, &client, DrawFlags());
     }
 }
 
@@ -121,7 +123,7 @@ LRESULT Label::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             return DLGC_STATIC;
         case WM_SETCURSOR:
             if (handCursor_ && LOWORD(lParam) == HTCLIENT) {
-                SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_HAND)));
+                SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_HAND)));
                 return TRUE;
             }
             break;

@@ -1,5 +1,7 @@
 #include "winui/ListView.h"
 
+#include "winui/Utf8.h"
+
 #include <commctrl.h>
 
 #include <algorithm>
@@ -11,39 +13,42 @@ bool ListView::Create(HWND parent, int left, int top, int width, int height) {
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&icc);
     HWND hwnd =
-        CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS,
-                        left, top, width, height, parent, nullptr, GetModuleHandleA(nullptr), nullptr);
+        CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS,
+                        left, top, width, height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     Attach(hwnd);
     return hwnd != nullptr;
 }
 
 void ListView::AddColumn(const std::string& header, int width, Align align) {
-    HWND headerControl = ListView_GetHeader(hwnd_);
-    int count = headerControl ? Header_GetItemCount(headerControl) : 0;
+    auto headerControl = reinterpret_cast<HWND>(SendMessageW(hwnd_, LVM_GETHEADER, 0, 0));
+    int count = headerControl ? static_cast<int>(SendMessageW(headerControl, HDM_GETITEMCOUNT, 0, 0)) : 0;
     if (count < 0)
         count = 0;
-    LVCOLUMNA column{};
+    LVCOLUMNW column{};
     column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
     column.fmt = align == Align::Left ? LVCFMT_LEFT : align == Align::Center ? LVCFMT_CENTER : LVCFMT_RIGHT;
     column.cx = width;
-    column.pszText = const_cast<char*>(header.c_str());
+    std::wstring text = Widen(header);
+    column.pszText = text.data();
     column.iSubItem = count;
-    SendMessageA(hwnd_, LVM_INSERTCOLUMNA, count, reinterpret_cast<LPARAM>(&column));
+    SendMessageW(hwnd_, LVM_INSERTCOLUMNW, count, reinterpret_cast<LPARAM>(&column));
 }
 
 int ListView::AddRow(const std::string& caption) {
-    LVITEMA item{};
+    LVITEMW item{};
     item.mask = LVIF_TEXT;
     item.iItem = RowCount();
-    item.pszText = const_cast<char*>(caption.c_str());
-    return static_cast<int>(SendMessageA(hwnd_, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+    std::wstring text = Widen(caption);
+    item.pszText = text.data();
+    return static_cast<int>(SendMessageW(hwnd_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
 }
 
 void ListView::SetItemText(int row, int column, const std::string& text) {
-    LVITEMA item{};
+    LVITEMW item{};
     item.iSubItem = column;
-    item.pszText = const_cast<char*>(text.c_str());
-    SendMessageA(hwnd_, LVM_SETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+    std::wstring wide = Widen(text);
+    item.pszText = wide.data();
+    SendMessageW(hwnd_, LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
 }
 
 void ListView::SetCaption(int row, const std::string& caption) {
@@ -54,43 +59,43 @@ void ListView::SetSubItem(int row, int index, const std::string& text) {
 }
 
 void ListView::SetImageIndex(int row, int index) {
-    LVITEMA item{};
+    LVITEMW item{};
     item.mask = LVIF_IMAGE;
     item.iItem = row;
     item.iImage = index;
-    SendMessageA(hwnd_, LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    SendMessageW(hwnd_, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
 }
 
 // State pictures are numbered from 1 in the item state; index -1 means none.
 void ListView::SetStateIndex(int row, int index) {
-    LVITEMA item{};
+    LVITEMW item{};
     item.stateMask = LVIS_STATEIMAGEMASK;
     item.state = INDEXTOSTATEIMAGEMASK(index + 1);
-    SendMessageA(hwnd_, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
+    SendMessageW(hwnd_, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
 }
 
 void ListView::DeleteRow(int row) {
-    SendMessageA(hwnd_, LVM_DELETEITEM, row, 0);
+    SendMessageW(hwnd_, LVM_DELETEITEM, row, 0);
 }
 void ListView::Clear() {
-    SendMessageA(hwnd_, LVM_DELETEALLITEMS, 0, 0);
+    SendMessageW(hwnd_, LVM_DELETEALLITEMS, 0, 0);
 }
 
 int ListView::RowCount() const {
-    return static_cast<int>(SendMessageA(hwnd_, LVM_GETITEMCOUNT, 0, 0));
+    return static_cast<int>(SendMessageW(hwnd_, LVM_GETITEMCOUNT, 0, 0));
 }
 
 std::string ListView::ItemText(int row, int column) const {
     // The control copies at most the buffer's size; grow until the text fits with room to spare.
-    std::vector<char> buffer(512);
+    std::vector<wchar_t> buffer(512);
     for (;;) {
-        LVITEMA item{};
+        LVITEMW item{};
         item.iSubItem = column;
         item.pszText = buffer.data();
         item.cchTextMax = static_cast<int>(buffer.size());
-        auto length = static_cast<size_t>(SendMessageA(hwnd_, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item)));
+        auto length = static_cast<size_t>(SendMessageW(hwnd_, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item)));
         if (length + 1 < buffer.size() || buffer.size() >= 65536)
-            return std::string(buffer.data(), std::min(length, buffer.size() - 1));
+            return Narrow(std::wstring_view(buffer.data(), std::min(length, buffer.size() - 1)));
         buffer.resize(buffer.size() * 4);
     }
 }
@@ -103,15 +108,15 @@ std::string ListView::SubItem(int row, int index) const {
 }
 
 int ListView::ImageIndex(int row) const {
-    LVITEMA item{};
+    LVITEMW item{};
     item.mask = LVIF_IMAGE;
     item.iItem = row;
-    SendMessageA(hwnd_, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    SendMessageW(hwnd_, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
     return item.iImage;
 }
 
 int ListView::StateIndex(int row) const {
-    auto state = static_cast<UINT>(SendMessageA(hwnd_, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK));
+    auto state = static_cast<UINT>(SendMessageW(hwnd_, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK));
     return static_cast<int>((state & LVIS_STATEIMAGEMASK) >> 12) - 1;
 }
 

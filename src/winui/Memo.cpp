@@ -5,8 +5,8 @@ namespace winui {
 bool Memo::Create(HWND parent, int left, int top, int width, int height, bool verticalScrollBar) {
     DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_CENTER | ES_READONLY | ES_AUTOVSCROLL |
                   (verticalScrollBar ? WS_VSCROLL : 0);
-    HWND hwnd = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", style, left, top, width, height, parent, nullptr,
-                                GetModuleHandleA(nullptr), nullptr);
+    HWND hwnd = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", style, left, top, width, height, parent, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
     Attach(hwnd);
     return hwnd != nullptr;
 }
@@ -22,7 +22,7 @@ void Memo::SetLines(const std::vector<std::string>& lines) {
 }
 
 int Memo::LineCount() const {
-    return static_cast<int>(SendMessageA(hwnd_, EM_GETLINECOUNT, 0, 0));
+    return static_cast<int>(SendMessageW(hwnd_, EM_GETLINECOUNT, 0, 0));
 }
 
 void Memo::SetColors(int background, int text) {

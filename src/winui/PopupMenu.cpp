@@ -1,6 +1,7 @@
 #include "winui/PopupMenu.h"
 
 #include "winui/Gdi.h"
+#include "winui/Utf8.h"
 
 #include <commctrl.h>
 
@@ -23,7 +24,7 @@ PopupMenu::~PopupMenu() {
 void PopupMenu::AddItem(const std::string& caption, int imageIndex, std::function<void()> onClick) {
     items_.push_back(Item{caption, imageIndex, std::move(onClick)});
     size_t index = items_.size() - 1;
-    AppendMenuA(menu_, MF_OWNERDRAW, kFirstCommand + index, reinterpret_cast<LPCSTR>(index));
+    AppendMenuW(menu_, MF_OWNERDRAW, kFirstCommand + index, reinterpret_cast<LPCWSTR>(index));
 }
 
 int PopupMenu::Popup(HWND owner, int x, int y) {
@@ -51,7 +52,8 @@ void PopupMenu::Measure(MEASUREITEMSTRUCT& item) const {
     WindowDC screen(nullptr);
     SelectedObject font(screen.get(), font_.get());
     SIZE size{};
-    GetTextExtentPoint32A(screen.get(), entry.caption.c_str(), static_cast<int>(entry.caption.size()), &size);
+    std::wstring caption = Widen(entry.caption);
+    GetTextExtentPoint32W(screen.get(), caption.c_str(), static_cast<int>(caption.size()), &size);
     item.itemWidth = static_cast<UINT>(kIconWidth + 8 + size.cx + 16);
     item.itemHeight = static_cast<UINT>(std::max<LONG>(size.cy + 6, 22));
 }
@@ -78,8 +80,8 @@ void PopupMenu::Draw(const DRAWITEMSTRUCT& item) const {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(disabled ? COLOR_INACTIVECAPTION : selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
     RECT text{icon.right + 8, rect.top, rect.right - 4, rect.bottom};
-    DrawTextA(dc, entry.caption.c_str(), static_cast<int>(entry.caption.size()), &text,
-              DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    std::wstring caption = Widen(entry.caption);
+    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
 }
 
 LRESULT CALLBACK PopupMenu::OwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {

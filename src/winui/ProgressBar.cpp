@@ -9,29 +9,29 @@ namespace winui {
 bool ProgressBar::Create(HWND parent, int left, int top, int width, int height) {
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&icc);
-    HWND hwnd = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, left, top, width, height, parent,
-                                nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND hwnd = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE, left, top, width, height, parent,
+                                nullptr, GetModuleHandleW(nullptr), nullptr);
     Attach(hwnd);
     return hwnd != nullptr;
 }
 
 void ProgressBar::SetRange(int minimum, int maximum) {
-    SendMessageA(hwnd_, PBM_SETRANGE32, minimum, maximum);
+    SendMessageW(hwnd_, PBM_SETRANGE32, minimum, maximum);
 }
 void ProgressBar::SetPosition(int position) {
-    SendMessageA(hwnd_, PBM_SETPOS, position, 0);
+    SendMessageW(hwnd_, PBM_SETPOS, position, 0);
 }
 void ProgressBar::StepBy(int delta) {
-    SendMessageA(hwnd_, PBM_DELTAPOS, delta, 0);
+    SendMessageW(hwnd_, PBM_DELTAPOS, delta, 0);
 }
 int ProgressBar::Position() const {
-    return static_cast<int>(SendMessageA(hwnd_, PBM_GETPOS, 0, 0));
+    return static_cast<int>(SendMessageW(hwnd_, PBM_GETPOS, 0, 0));
 }
 int ProgressBar::Minimum() const {
-    return static_cast<int>(SendMessageA(hwnd_, PBM_GETRANGE, TRUE, 0));
+    return static_cast<int>(SendMessageW(hwnd_, PBM_GETRANGE, TRUE, 0));
 }
 int ProgressBar::Maximum() const {
-    return static_cast<int>(SendMessageA(hwnd_, PBM_GETRANGE, FALSE, 0));
+    return static_cast<int>(SendMessageW(hwnd_, PBM_GETRANGE, FALSE, 0));
 }
 
 namespace {
@@ -68,10 +68,10 @@ struct ProgressFeed::State {
             return;
         const int shift = ScaleShift(max);
         if (range) {
-            int minimum = static_cast<int>(SendMessageA(bar, PBM_GETRANGE, TRUE, 0));
-            SendMessageA(bar, PBM_SETRANGE32, minimum, static_cast<LPARAM>(max >> shift));
+            int minimum = static_cast<int>(SendMessageW(bar, PBM_GETRANGE, TRUE, 0));
+            SendMessageW(bar, PBM_SETRANGE32, minimum, static_cast<LPARAM>(max >> shift));
         }
-        SendMessageA(bar, PBM_SETPOS, static_cast<WPARAM>(pos >> shift), 0);
+        SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(pos >> shift), 0);
     }
 };
 

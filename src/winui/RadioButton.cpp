@@ -1,27 +1,30 @@
 #include "winui/RadioButton.h"
 
+#include "winui/Utf8.h"
+
 namespace winui {
 
 bool RadioButton::Create(HWND parent, int left, int top, int width, int height, const std::string& caption) {
     // Not an automatic radio button: the click handler decides which one ends up checked.
-    HWND hwnd = CreateWindowExA(0, "BUTTON", caption.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_RADIOBUTTON, left,
-                                top, width, height, parent, nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND hwnd =
+        CreateWindowExW(0, L"BUTTON", Widen(caption).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_RADIOBUTTON, left,
+                        top, width, height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     Attach(hwnd);
     return hwnd != nullptr;
 }
 
 bool RadioButton::Checked() const {
-    return SendMessageA(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    return SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 void RadioButton::SetChecked(bool checked) {
-    SendMessageA(hwnd_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendMessageW(hwnd_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
     if (!checked)
         return;
     for (HWND sibling = GetWindow(GetParent(hwnd_), GW_CHILD); sibling; sibling = GetWindow(sibling, GW_HWNDNEXT)) {
         auto* other = dynamic_cast<RadioButton*>(Window::FromHandle(sibling));
         if (other && other != this)
-            SendMessageA(sibling, BM_SETCHECK, BST_UNCHECKED, 0);
+            SendMessageW(sibling, BM_SETCHECK, BST_UNCHECKED, 0);
     }
 }
 

@@ -1,13 +1,15 @@
 #include "winui/StatusBar.h"
 
+#include "winui/Utf8.h"
+
 #include <commctrl.h>
 
 namespace winui {
 
 bool StatusBar::Create(HWND parent, int left, int top, int width, int height) {
     // No size grip: the windows that carry it have a fixed size.
-    HWND hwnd = CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE | CCS_NOPARENTALIGN | CCS_NORESIZE, left,
-                                top, width, height, parent, nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND hwnd = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | CCS_NOPARENTALIGN | CCS_NORESIZE,
+                                left, top, width, height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     Attach(hwnd);
     return hwnd != nullptr;
 }
@@ -23,21 +25,23 @@ void StatusBar::SetPanels(const std::vector<PanelSpec>& panels) {
     // The last panel reaches the right edge.
     if (!rightEdges.empty())
         rightEdges.back() = -1;
-    SendMessageA(hwnd_, SB_SETPARTS, rightEdges.size(), reinterpret_cast<LPARAM>(rightEdges.data()));
+    SendMessageW(hwnd_, SB_SETPARTS, rightEdges.size(), reinterpret_cast<LPARAM>(rightEdges.data()));
 }
 
 void StatusBar::SetPanelText(int panel, const std::string& text) {
     // A tab before the text centres it, two tabs put it on the right.
     Align align = panel < PanelCount() ? panels_[static_cast<size_t>(panel)].align : Align::Left;
     std::string shown = align == Align::Center ? "\t" + text : align == Align::Right ? "\t\t" + text : text;
-    SendMessageA(hwnd_, SB_SETTEXTA, static_cast<WPARAM>(panel), reinterpret_cast<LPARAM>(shown.c_str()));
+    std::wstring wide = Widen(shown);
+    SendMessageW(hwnd_, SB_SETTEXTW, static_cast<WPARAM>(panel), reinterpret_cast<LPARAM>(wide.c_str()));
 }
 
 std::string StatusBar::PanelText(int panel) const {
-    auto length = LOWORD(SendMessageA(hwnd_, SB_GETTEXTLENGTHA, static_cast<WPARAM>(panel), 0));
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    SendMessageA(hwnd_, SB_GETTEXTA, static_cast<WPARAM>(panel), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(length);
+    auto length = LOWORD(SendMessageW(hwnd_, SB_GETTEXTLENGTHW, static_cast<WPARAM>(panel), 0));
+    std::wstring wide(static_cast<size_t>(length) + 1, L'\0');
+    SendMessageW(hwnd_, SB_GETTEXTW, static_cast<WPARAM>(panel), reinterpret_cast<LPARAM>(wide.data()));
+    wide.resize(length);
+    std::string text = Narrow(wide);
     // Without the tabs that place it.
     size_t start = text.find_first_not_of('\t');
     return start == std::string::npos ? std::string() : text.substr(start);

@@ -1,6 +1,7 @@
 #include "winui/TabControl.h"
 
 #include "winui/Gdi.h"
+#include "winui/Utf8.h"
 
 #include <windowsx.h>
 
@@ -25,7 +26,8 @@ void TabControl::Measure() {
     SelectedObject font(dc.get(), Font());
     for (const std::string& tab : tabs_) {
         SIZE size{};
-        GetTextExtentPoint32A(dc.get(), tab.c_str(), static_cast<int>(tab.size()), &size);
+        std::wstring text = Widen(tab);
+        GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &size);
         widths_.push_back(size.cx + 20);
     }
 }
@@ -95,8 +97,8 @@ void TabControl::Paint(HDC dc) {
         RECT text = tab;
         if (!isActive)
             text.top += 2;
-        const std::string& caption = tabs_[static_cast<size_t>(i)];
-        DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        std::wstring caption = Widen(tabs_[static_cast<size_t>(i)]);
+        DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         if (isActive && GetFocus() == hwnd_) {
             RECT focus{tab.left + 3, tab.top + 2, tab.right - 3, tab.bottom - 2};
             DrawFocusRect(dc, &focus);

@@ -1,5 +1,7 @@
 #include "winui/Text.h"
 
+#include "winui/Utf8.h"
+
 #include <windows.h>
 
 #include <cctype>
@@ -12,12 +14,21 @@ namespace winui {
 
 namespace {
 
-char LocaleChar(LCTYPE type, char fallback) {
-    char buffer[8] = {};
-    if (GetLocaleInfoA(LOCALE_USER_DEFAULT, type, buffer, sizeof buffer) > 1)
-        return buffer[0];
+// A separator of the user's locale in UTF-8, or fallback when the locale gives none.
+std::string LocaleText(LCTYPE type, const char* fallback) {
+    wchar_t buffer[8] = {};
+    if (GetLocaleInfoW(LOCALE_USER_DEFAULT, type, buffer, 8) > 1)
+        return Narrow(buffer);
     return fallback;
 }
+
+// One byte of UTF-8 holds an ASCII separator only; any other (a no-break space) reads as a blank.
+char LocaleChar(LCTYPE type, const char* fallback) {
+    std::string text = LocaleText(type, fallback);
+    return static_cast<unsigned char>(text[0]) < 0x80 ? text[0] : ' ';
+}
+
+std::string Grouped2(double value, char decimalSeparator, std::string_view thousandSeparator);
 
 void ReplacePoint(std::string& text, char decimalSeparator) {
     for (char& c : text)
@@ -28,10 +39,10 @@ void ReplacePoint(std::string& text, char decimalSeparator) {
 } // namespace
 
 char DecimalSeparator() {
-    return LocaleChar(LOCALE_SDECIMAL, '.');
+    return LocaleChar(LOCALE_SDECIMAL, ".");
 }
 char ThousandSeparator() {
-    return LocaleChar(LOCALE_STHOUSAND, ',');
+    return LocaleChar(LOCALE_STHOUSAND, ",");
 }
 
 std::string FormatGeneral(double value, char decimalSeparator) {
@@ -82,6 +93,16 @@ std::string FormatGeneral(double value) {
 }
 
 std::string FormatGrouped2(double value, char decimalSeparator, char thousandSeparator) {
+    return Grouped2(value, decimalSeparator, std::string_view(&thousandSeparator, 1));
+}
+
+std::string FormatGrouped2(double value) {
+    // The locale's own separator, whole: some are no-break spaces, which take more than one byte.
+    return Grouped2(value, DecimalSeparator(), LocaleText(LOCALE_STHOUSAND, ","));
+}
+
+namespace {
+std::string Grouped2(double value, char decimalSeparator, std::string_view thousandSeparator) {
     char fixed[400];
     std::snprintf(fixed, sizeof fixed, "%.2f", value);
     std::string text = fixed;
@@ -101,10 +122,7 @@ std::string FormatGrouped2(double value, char decimalSeparator, char thousandSep
         grouped = "-" + grouped;
     return grouped + decimalSeparator + text.substr(point + 1);
 }
-
-std::string FormatGrouped2(double value) {
-    return FormatGrouped2(value, DecimalSeparator(), ThousandSeparator());
-}
+} // namespace
 
 bool TextToFloat(const std::string& text, double& value, char decimalSeparator) {
     size_t begin = text.find_first_not_of(" \t");

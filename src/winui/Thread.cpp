@@ -4,7 +4,7 @@
 
 namespace winui {
 
-Thread::Thread(UiDispatcher& ui) : ui_(ui), wake_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
+Thread::Thread(UiDispatcher& ui) : ui_(ui), wake_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
 
 Thread::StartResult Thread::Start() {
     if (!thread_.IsOpen() && wake_.IsOpen()) {

@@ -11,6 +11,7 @@ namespace winui {
 namespace {
 
 const char kClassName[] = "winui.UiDispatcher";
+const wchar_t kWideClassName[] = L"winui.UiDispatcher";
 constexpr UINT kRunTask = WM_APP + 1;
 
 // One queued piece of work. A synchronous caller waits on `done`; an asynchronous one sets no event.
@@ -49,10 +50,10 @@ struct UiDispatcher::Shared {
 
 UiDispatcher::UiDispatcher() : shared_(std::make_shared<Shared>()), uiThread_(GetCurrentThreadId()) {
     RegisterWindowClass(kClassName, WndProc);
-    hwnd_ =
-        CreateWindowExA(0, kClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleA(nullptr), nullptr);
+    hwnd_ = CreateWindowExW(0, kWideClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr),
+                            nullptr);
     if (hwnd_)
-        SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(shared_.get()));
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(shared_.get()));
     else
         shared_->open = false;
 }
@@ -73,7 +74,7 @@ void UiDispatcher::Close() {
         return;
     // No task is posted any more; whatever is still queued is dropped, and its waiter released.
     MSG msg;
-    while (PeekMessageA(&msg, hwnd_, kRunTask, kRunTask, PM_REMOVE)) {
+    while (PeekMessageW(&msg, hwnd_, kRunTask, kRunTask, PM_REMOVE)) {
         --shared_->queued;
         Finish(reinterpret_cast<Task*>(msg.lParam));
     }
@@ -98,14 +99,14 @@ bool UiDispatcher::Synchronize(const std::function<void()>& task) {
             return false;
         }
     }
-    KernelHandle done(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    KernelHandle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     if (!done.IsOpen())
         return false;
     auto* item = new Task{task, done.Get()};
     {
         std::lock_guard<std::mutex> guard(shared_->lock);
         ++shared_->queued; // counted before it can run, so the count never dips below zero
-        if (!shared_->open || !PostMessageA(hwnd_, kRunTask, 0, reinterpret_cast<LPARAM>(item))) {
+        if (!shared_->open || !PostMessageW(hwnd_, kRunTask, 0, reinterpret_cast<LPARAM>(item))) {
             --shared_->queued;
             delete item;
             return false;
@@ -121,7 +122,7 @@ bool UiDispatcher::Post(std::function<void()> task) {
     auto* item = new Task{std::move(task)};
     std::lock_guard<std::mutex> guard(shared_->lock);
     ++shared_->queued;
-    if (!shared_->open || !PostMessageA(hwnd_, kRunTask, 0, reinterpret_cast<LPARAM>(item))) {
+    if (!shared_->open || !PostMessageW(hwnd_, kRunTask, 0, reinterpret_cast<LPARAM>(item))) {
         --shared_->queued;
         delete item;
         return false;
@@ -135,12 +136,12 @@ int UiDispatcher::QueuedCount() const {
 
 LRESULT CALLBACK UiDispatcher::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == kRunTask) {
-        if (auto* shared = reinterpret_cast<Shared*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA)))
+        if (auto* shared = reinterpret_cast<Shared*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)))
             --shared->queued;
         RunAndFinish(reinterpret_cast<Task*>(lParam));
         return 0;
     }
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
 } // namespace winui

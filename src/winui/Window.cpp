@@ -1,5 +1,6 @@
 #include "winui/Window.h"
 
+#include "winui/Utf8.h"
 #include "winui/WindowClass.h"
 
 #include <vector>
@@ -7,7 +8,7 @@
 namespace winui {
 
 namespace {
-const char kWrapperProp[] = "winui.wrapper";
+const wchar_t kWrapperProp[] = L"winui.wrapper";
 }
 
 Window::~Window() {
@@ -17,32 +18,32 @@ Window::~Window() {
 void Window::Attach(HWND hwnd) {
     hwnd_ = hwnd;
     if (hwnd_)
-        SetPropA(hwnd_, kWrapperProp, this);
+        SetPropW(hwnd_, kWrapperProp, this);
 }
 
 Window* Window::FromHandle(HWND hwnd) {
-    return hwnd ? static_cast<Window*>(GetPropA(hwnd, kWrapperProp)) : nullptr;
+    return hwnd ? static_cast<Window*>(GetPropW(hwnd, kWrapperProp)) : nullptr;
 }
 
 void Window::Destroy() {
     if (!hwnd_)
         return;
     HWND hwnd = hwnd_;
-    RemovePropA(hwnd, kWrapperProp);
+    RemovePropW(hwnd, kWrapperProp);
     hwnd_ = nullptr;
     if (IsWindow(hwnd))
         DestroyWindow(hwnd);
 }
 
 void Window::SetText(const std::string& text) {
-    SetWindowTextA(hwnd_, text.c_str());
+    SetWindowTextW(hwnd_, Widen(text).c_str());
 }
 
 std::string Window::Text() const {
-    int length = GetWindowTextLengthA(hwnd_);
-    std::vector<char> buffer(static_cast<size_t>(length) + 1);
-    int got = GetWindowTextA(hwnd_, buffer.data(), length + 1);
-    return std::string(buffer.data(), got > 0 ? static_cast<size_t>(got) : 0);
+    int length = GetWindowTextLengthW(hwnd_);
+    std::vector<wchar_t> buffer(static_cast<size_t>(length) + 1);
+    int got = GetWindowTextW(hwnd_, buffer.data(), length + 1);
+    return Narrow(std::wstring_view(buffer.data(), got > 0 ? static_cast<size_t>(got) : 0));
 }
 
 void Window::SetEnabled(bool enabled) {
@@ -55,7 +56,7 @@ void Window::SetVisible(bool visible) {
     ShowWindow(hwnd_, visible ? SW_SHOW : SW_HIDE);
 }
 bool Window::Visible() const {
-    return (GetWindowLongPtrA(hwnd_, GWL_STYLE) & WS_VISIBLE) != 0;
+    return (GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
 void Window::SetBounds(int left, int top, int width, int height) {
@@ -79,26 +80,26 @@ bool CustomWindow::CreateCustom(const char* className, DWORD exStyle, DWORD styl
                                 int top, int width, int height, HWND parent) {
     if (!RegisterWindowClass(className, StaticWndProc))
         return false;
-    HWND hwnd = CreateWindowExA(exStyle, className, title.c_str(), style, left, top, width, height, parent, nullptr,
-                                GetModuleHandleA(nullptr), this);
+    HWND hwnd = CreateWindowExW(exStyle, Widen(className).c_str(), Widen(title).c_str(), style, left, top, width,
+                                height, parent, nullptr, GetModuleHandleW(nullptr), this);
     return hwnd != nullptr;
 }
 
 LRESULT CustomWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(hwnd_, msg, wParam, lParam);
+    return DefWindowProcW(hwnd_, msg, wParam, lParam);
 }
 
 LRESULT CALLBACK CustomWindow::StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCCREATE) {
-        auto* self = static_cast<CustomWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        auto* self = static_cast<CustomWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         self->Attach(hwnd);
     }
     auto* self = static_cast<CustomWindow*>(Window::FromHandle(hwnd));
     if (!self)
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
     if (msg == WM_NCDESTROY) {
-        LRESULT result = DefWindowProcA(hwnd, msg, wParam, lParam);
-        RemovePropA(hwnd, kWrapperProp);
+        LRESULT result = DefWindowProcW(hwnd, msg, wParam, lParam);
+        RemovePropW(hwnd, kWrapperProp);
         self->hwnd_ = nullptr;
         self->OnDestroyed();
         return result;
@@ -107,7 +108,7 @@ LRESULT CALLBACK CustomWindow::StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam,
     try {
         return self->Dispatch(msg, wParam, lParam);
     } catch (...) {
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
     }
 }
 

@@ -50,7 +50,7 @@ protected:
     bool CreateCustom(const char* className, DWORD exStyle, DWORD style, const std::string& title, int left, int top,
                       int width, int height, HWND parent);
 
-    // Called for every message; the default hands it to DefWindowProcA.
+    // Called for every message; the default hands it to DefWindowProcW.
     virtual LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 
     // Called when the window is gone (WM_NCDESTROY); hwnd() is already null.

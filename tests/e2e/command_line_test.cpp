@@ -57,7 +57,7 @@ TEST_F(CommandLine, SeveralFilesPickTheFirstAndAskForAPartSizeForTheOthers) {
     EXPECT_EQ(read.text, "Para añadir varios archivos a la vez, indique antes el tamaño de las partes. Sólo se ha "
                          "tomado el primero; estos no se han tomado:\n\n" +
                              second + "\n" + (work_ / "tres.bin"));
-    PostMessageA(box.window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    PostMessageW(box.window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(box.window); }, kStep));
 
     EXPECT_EQ(ControlText(Control(MainControl::FileEdt)), first);

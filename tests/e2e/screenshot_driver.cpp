@@ -30,7 +30,7 @@ bool Capture(HWND window, const std::string& path) {
     ReleaseDC(nullptr, screen);
     BITMAPFILEHEADER file{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof info + pixels.size()), 0, 0,
                           sizeof(BITMAPFILEHEADER) + sizeof info};
-    FILE* out = std::fopen(path.c_str(), "wb");
+    FILE* out = _wfopen(winui::SystemPath(path).c_str(), L"wb");
     if (!out)
         return false;
     std::fwrite(&file, sizeof file, 1, out);
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     partir.SetWorkerOptions(std::move(options));
     SetTimer(nullptr, 0, 1800, [](HWND, UINT, UINT_PTR id, DWORD) {
         KillTimer(nullptr, id);
-        HWND dialog = FindWindowA(nullptr, "PartirFrm");
+        HWND dialog = FindWindowW(nullptr, L"PartirFrm");
         if (dialog)
             Capture(GetAncestor(dialog, GA_ROOT),
                     std::string(getenv("FRAGMO_SHOTS") ? getenv("FRAGMO_SHOTS") : ".") + "\\partir.bmp");

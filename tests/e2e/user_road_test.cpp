@@ -27,35 +27,6 @@ struct UserFile {
 
 class UserRoad : public ProgramTest {
 protected:
-    // The folder icon opens the file-open dialog; the path is typed over its file name box and Enter opens it.
-    void PickThroughOpenDialog(const std::string& path) {
-        ASSERT_TRUE(ClickOn(Control(MainControl::FindFileBtn))) << "the folder button was not reachable";
-        Dialog open;
-        ASSERT_TRUE(Await(
-            [&] {
-                open = ShownDialog(program_->Id());
-                return open.window && open.kind == DialogKind::OpenDialog && IsWindowEnabled(open.window);
-            },
-            "the file-open dialog"));
-        HWND name = GetDlgItem(open.window, kFileNameCombo);
-        if (!name)
-            name = GetDlgItem(open.window, kFileNameEdit);
-        ASSERT_TRUE(FocusBox(name));
-        // Whatever the box proposes is selected and typed over.
-        PressKey(VK_END);
-        SendKey(VK_SHIFT, false);
-        PressKey(VK_HOME);
-        SendKey(VK_SHIFT, true);
-        TypeCharacters(path);
-        ASSERT_TRUE(Await([&] { return ControlText(name) == path; }, "the path typed into the file name box"))
-            << "the box holds \"" << ControlText(name) << "\"";
-        PressKey(VK_RETURN);
-        ASSERT_TRUE(Await([&] { return !IsWindow(open.window) || !IsWindowVisible(open.window); },
-                          "the file-open dialog to close"));
-        ASSERT_TRUE(Await([&] { return ControlText(Control(MainControl::FileEdt)) == path; }, "the file box"))
-            << "the file box holds \"" << ControlText(Control(MainControl::FileEdt)) << "\"";
-    }
-
     // Types the part size into the size box, chooses the unit and adds the file to the list.
     void SizeAndAdd(const UserFile& file, LRESULT rowsAfter) {
         HWND combo = Control(MainControl::ComboBox1);
@@ -87,14 +58,15 @@ protected:
         EXPECT_NE(LabelTexts(browser.window).find("Seleccione el directorio de destino de los trozos de: " + fileName),
                   std::string::npos)
             << LabelTexts(browser.window);
-        HWND tree = FindWindowExA(browser.window, nullptr, "SysTreeView32", nullptr);
-        RemoteMemory path(program_->Handle(), folder.size() + 1);
-        path.Write(folder.c_str(), folder.size() + 1);
+        HWND tree = FindWindowExW(browser.window, nullptr, L"SysTreeView32", nullptr);
+        const std::wstring wideFolder = winui::Widen(folder);
+        RemoteMemory path(program_->Handle(), (wideFolder.size() + 1) * sizeof(wchar_t));
+        path.Write(wideFolder.c_str(), (wideFolder.size() + 1) * sizeof(wchar_t));
         const std::string last = folder.substr(folder.rfind('\\') + 1);
         // The browser fills its tree and makes its own first choice after it shows; select until ours holds.
         ASSERT_TRUE(Await(
             [&] {
-                Send(browser.window, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(path.At()));
+                Send(browser.window, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(path.At()));
                 return SelectedInTree(tree) == last;
             },
             "the folder " + folder + " selected in the browser"))
@@ -109,18 +81,18 @@ protected:
         auto item = reinterpret_cast<HTREEITEM>(Send(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
         if (!item)
             return std::string();
-        RemoteMemory remote(program_->Handle(), sizeof(TVITEMA) + MAX_PATH);
-        TVITEMA asked{};
+        RemoteMemory remote(program_->Handle(), sizeof(TVITEMW) + MAX_PATH * sizeof(wchar_t));
+        TVITEMW asked{};
         asked.mask = TVIF_TEXT;
         asked.hItem = item;
-        asked.pszText = remote.At(sizeof(TVITEMA));
+        asked.pszText = reinterpret_cast<wchar_t*>(remote.At(sizeof(TVITEMW)));
         asked.cchTextMax = MAX_PATH;
-        char text[MAX_PATH] = {};
-        if (!remote.Write(&asked, sizeof asked) || !remote.Write(text, sizeof text, sizeof(TVITEMA)))
+        wchar_t text[MAX_PATH] = {};
+        if (!remote.Write(&asked, sizeof asked) || !remote.Write(text, sizeof text, sizeof(TVITEMW)))
             return std::string();
-        Send(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(remote.At()));
-        remote.Read(text, sizeof text - 1, sizeof(TVITEMA));
-        return text;
+        Send(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(remote.At()));
+        remote.Read(text, sizeof text - sizeof(wchar_t), sizeof(TVITEMW));
+        return winui::Narrow(text);
     }
 };
 
@@ -190,7 +162,9 @@ TEST_F(UserRoad, TwoFilesPickedSizedAddedSplitIntoChosenFoldersAndRebuiltByTheir
         SCOPED_TRACE(files[i].name);
         TestFolder restore;
         for (const std::string& name : outs[i]->Names())
-            ASSERT_TRUE(CopyFileA((*outs[i] / name).c_str(), (restore / name).c_str(), TRUE)) << name;
+            ASSERT_TRUE(
+                CopyFileW(winui::SystemPath(*outs[i] / name).c_str(), winui::SystemPath(restore / name).c_str(), TRUE))
+                << name;
         RestorerProcess restorer(restore / ("Restaurador de " + files[i].name + ".exe"), restore.Path());
         ASSERT_NE(restorer.Window(), nullptr) << "no restorer window";
         ASSERT_TRUE(restorer.Click(kRestaurar)) << "the pointer did not reach \"Restaurar\"";

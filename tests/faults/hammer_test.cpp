@@ -38,17 +38,17 @@ constexpr int kBigParts = 1000;
 class QueueMark {
 public:
     QueueMark() {
-        WNDCLASSA wc{};
+        WNDCLASSW wc{};
         wc.lpfnWndProc = [](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
             if (msg == WM_APP)
-                reinterpret_cast<QueueMark*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA))->reached_ = true;
-            return DefWindowProcA(hwnd, msg, wParam, lParam);
+                reinterpret_cast<QueueMark*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA))->reached_ = true;
+            return DefWindowProcW(hwnd, msg, wParam, lParam);
         };
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "faults.QueueMark";
-        RegisterClassA(&wc);
-        hwnd_ = CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
-        SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"faults.QueueMark";
+        RegisterClassW(&wc);
+        hwnd_ = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     }
     ~QueueMark() { DestroyWindow(hwnd_); }
     QueueMark(const QueueMark&) = delete;
@@ -56,7 +56,7 @@ public:
 
     // From another thread: posts the mark and waits until the UI thread has taken it.
     bool PostAndWait() {
-        PostMessageA(hwnd_, WM_APP, 0, 0);
+        PostMessageW(hwnd_, WM_APP, 0, 0);
         return test_support::WaitUntil([this] { return reached_.load(); }, 30000);
     }
 
@@ -84,8 +84,8 @@ protected:
         WriteBytes(big, bigBytes);
         WriteBytes(small, smallBytes);
         program = std::make_unique<WholeProgram>();
-        HANDLE started = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-        HANDLE posted = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        HANDLE started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        HANDLE posted = CreateEventW(nullptr, TRUE, FALSE, nullptr);
         program->SetProbe([started, posted](const SplitProbe& probe) {
             if (probe.point != SplitProbe::Point::PartStart || probe.row != 0)
                 return;

@@ -99,7 +99,7 @@ TEST(InputFaults, PartSizesThatCannotBeUsedAreToldAndChangeNothing) {
     winui::RadioButton* units[] = {&program.form.RadioButton1, &program.form.RadioButton2, &program.form.RadioButton3};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << '"' << c.text.substr(0, 20) << "\" unit " << c.unit);
-        SendMessageA(units[c.unit]->hwnd(), BM_CLICK, 0, 0);
+        SendMessageW(units[c.unit]->hwnd(), BM_CLICK, 0, 0);
         main_test::Settle();
         ASSERT_EQ(program.form.SizeUnit(), c.unit);
         program.form.ComboBox1.SetText("");
@@ -122,7 +122,7 @@ TEST(InputFaults, PartSizesThatCannotBeUsedAreToldAndChangeNothing) {
         EXPECT_EQ(StateOf(program.form), before);
     }
     // The window still takes a good size afterwards, up to 4 GiB - 1 byte.
-    SendMessageA(program.form.RadioButton1.hwnd(), BM_CLICK, 0, 0);
+    SendMessageW(program.form.RadioButton1.hwnd(), BM_CLICK, 0, 0);
     program.form.ComboBox1.SetText("");
     main_test::Type(program.form.ComboBox1.EditHandle(), "4294967295");
     test_input::MessageClick(program.form.AddBtn.hwnd());

@@ -93,7 +93,7 @@ TEST_P(RestoreFaults, TheEmittedRestorerRebuildsOrFailsLeavingNothingBehind) {
     test_support::HeldFile held;
     switch (c.fault) {
         case Fault::MissingPart:
-            ASSERT_TRUE(DeleteFileA(faulty.c_str()));
+            ASSERT_TRUE(DeleteFileW(winui::SystemPath(faulty).c_str()));
             break;
         case Fault::ShortPart:
         case Fault::LastPartShort:
@@ -112,8 +112,8 @@ TEST_P(RestoreFaults, TheEmittedRestorerRebuildsOrFailsLeavingNothingBehind) {
         }
         case Fault::ReadOnlyParts:
             for (int n = 0; n < parts; ++n)
-                ASSERT_TRUE(
-                    SetFileAttributesA((out / (name + "." + std::to_string(n))).c_str(), FILE_ATTRIBUTE_READONLY));
+                ASSERT_TRUE(SetFileAttributesW(winui::SystemPath(out / (name + "." + std::to_string(n))).c_str(),
+                                               FILE_ATTRIBUTE_READONLY));
             break;
         case Fault::LockedPart:
             ASSERT_TRUE(held.Hold(faulty));
@@ -167,10 +167,10 @@ TEST(RestoreFaultsOnDisk, ADiskThatFillsUpLeavesNothingBehind) {
     const std::string disk = test_support::DriveFolder("FRAGMO_SMALL_DISK");
     ASSERT_FALSE(disk.empty()) << "FRAGMO_SMALL_DISK names no folder: the small disk was not mounted";
     ULARGE_INTEGER total{};
-    ASSERT_TRUE(GetDiskFreeSpaceExA((disk + "\\").c_str(), nullptr, &total, nullptr)) << disk;
+    ASSERT_TRUE(GetDiskFreeSpaceExW(winui::SystemPath(disk + "\\").c_str(), nullptr, &total, nullptr)) << disk;
     ASSERT_LE(total.QuadPart, 8ull * 1024 * 1024) << "not the small disk";
     const std::string out = disk + "\\restaurar" + std::to_string(GetCurrentProcessId());
-    ASSERT_TRUE(CreateDirectoryA(out.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(winui::SystemPath(out).c_str(), nullptr));
     struct Remove {
         std::string folder;
         ~Remove() { test_support::RemoveTree(folder); }

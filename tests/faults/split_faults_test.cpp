@@ -50,8 +50,8 @@ protected:
 
 // Opens the source as another program would while the worker has it open, and cuts it or lengthens it.
 void ResizeSource(const std::string& path, long long size) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              0, nullptr);
+    HANDLE file = CreateFileW(winui::SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
     LARGE_INTEGER at{};
     at.QuadPart = size;
     SetFilePointerEx(file, at, nullptr, FILE_BEGIN);
@@ -89,8 +89,8 @@ void RunFault(const FaultCase& c, const std::string& sourcePath, const std::stri
     const std::string sourceFolder = sourcePath.substr(0, sourcePath.rfind('\\'));
     const std::string fileName = sourcePath.substr(sourcePath.rfind('\\') + 1);
     const std::string destinationParent = destination.substr(0, destination.rfind('\\'));
-    if (GetFileAttributesA(destination.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        ASSERT_TRUE(CreateDirectoryA(destination.c_str(), nullptr)) << destination;
+    if (GetFileAttributesW(winui::SystemPath(destination).c_str()) == INVALID_FILE_ATTRIBUTES) {
+        ASSERT_TRUE(CreateDirectoryW(winui::SystemPath(destination).c_str(), nullptr)) << destination;
     }
     const std::vector<std::string> sourceFolderBefore = FolderNames(sourceFolder);
     const std::vector<std::string> parentBefore = FolderNames(destinationParent);
@@ -131,11 +131,11 @@ TEST_F(SplitFaults, ADiskThatFillsUpEndsTheRunWithTheFileAndTheReason) {
     const std::string disk = DriveFolder("FRAGMO_SMALL_DISK");
     ASSERT_FALSE(disk.empty()) << "FRAGMO_SMALL_DISK names no folder: the small disk was not mounted";
     ULARGE_INTEGER total{};
-    ASSERT_TRUE(GetDiskFreeSpaceExA((disk + "\\").c_str(), nullptr, &total, nullptr)) << disk;
+    ASSERT_TRUE(GetDiskFreeSpaceExW(winui::SystemPath(disk + "\\").c_str(), nullptr, &total, nullptr)) << disk;
     ASSERT_LE(total.QuadPart, 8ull * 1024 * 1024) << "not the small disk";
     TempDir source;
     const std::string out = disk + "\\lleno" + std::to_string(GetCurrentProcessId());
-    ASSERT_TRUE(CreateDirectoryA(out.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(winui::SystemPath(out).c_str(), nullptr));
     RunFault({"full disk",
               6 * 1024 * 1024,
               1536 * 1024,
@@ -152,10 +152,10 @@ TEST_F(SplitFaults, ARestorerThatDoesNotFitOnTheDiskIsRemovedAndTheBoxSaysSo) {
     ASSERT_FALSE(disk.empty()) << "FRAGMO_SMALL_DISK names no folder: the small disk was not mounted";
     TempDir source;
     const std::string out = disk + "\\casi" + std::to_string(GetCurrentProcessId());
-    ASSERT_TRUE(CreateDirectoryA(out.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(winui::SystemPath(out).c_str(), nullptr));
     // The disk is filled up to a few pages: the part still fits, the restorer no longer does.
     ULARGE_INTEGER free{};
-    ASSERT_TRUE(GetDiskFreeSpaceExA((disk + "\\").c_str(), &free, nullptr, nullptr));
+    ASSERT_TRUE(GetDiskFreeSpaceExW(winui::SystemPath(disk + "\\").c_str(), &free, nullptr, nullptr));
     ASSERT_GT(free.QuadPart, 64u * 1024);
     WriteBytes(out + "\\relleno", std::vector<char>(static_cast<size_t>(free.QuadPart - 16 * 1024), 'r'));
     RunFault({"a restorer that does not fit",
@@ -171,9 +171,10 @@ TEST_F(SplitFaults, ARestorerThatDoesNotFitOnTheDiskIsRemovedAndTheBoxSaysSo) {
 TEST_F(SplitFaults, AReadOnlyDestinationEndsTheRunAtItsFirstPart) {
     const std::string out = DriveFolder("FRAGMO_READONLY_DISK");
     ASSERT_FALSE(out.empty()) << "FRAGMO_READONLY_DISK names no folder: the read-only disk was not mounted";
-    ASSERT_NE(GetFileAttributesA(out.c_str()), INVALID_FILE_ATTRIBUTES) << out;
+    ASSERT_NE(GetFileAttributesW(winui::SystemPath(out).c_str()), INVALID_FILE_ATTRIBUTES) << out;
     // The platform itself must refuse a write there, or the case proves nothing.
-    HANDLE probe = CreateFileA((out + "\\probe").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    HANDLE probe =
+        CreateFileW(winui::SystemPath(out + "\\probe").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
     ASSERT_EQ(probe, INVALID_HANDLE_VALUE) << "the read-only disk takes writes";
     TempDir source;
     RunFault({"read-only destination", 5000, 1000, false, {"no se pudo crear la parte", "solo.bin.0"}, 0},
@@ -232,20 +233,19 @@ TEST_F(SplitFaults, NamesThePlatformCannotTakeRefuseTheirEntryBeforeAnythingIsWr
     };
     TempDir source, out, next;
     const std::string destination = out / "destino";
-    ASSERT_TRUE(CreateDirectoryA(destination.c_str(), nullptr));
-    const size_t room = MAX_PATH - 1 - (destination.size() + 1);
-    const std::string fits(room - 4, 'r'); // its parts' paths fit, name.0 .. name.2
+    ASSERT_TRUE(CreateDirectoryW(winui::SystemPath(destination).c_str(), nullptr));
+    const std::string fits(237, 'r'); // its parts' names fit, name.0 .. name.2; its restorer's takes 256 units
     const std::string longest(255, 'x');
     const Case cases[] = {
         {"255 characters, in the root of the system drive", "C:", longest, longest + ".2"},
-        {"a restorer's path too long", source.path(), fits, "Restaurador de " + fits + ".exe"},
+        {"a restorer's name too long", source.path(), fits, "Restaurador de " + fits + ".exe"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         const std::string path = c.folder + "\\" + c.name;
         struct Cleanup {
             std::string path;
-            ~Cleanup() { DeleteFileA(path.c_str()); }
+            ~Cleanup() { DeleteFileW(winui::SystemPath(path).c_str()); }
         } cleanup{path};
         const std::vector<char> bytes = Pattern(3000, 5), nextBytes = Pattern(1500, 6);
         WriteBytes(path, bytes);
@@ -295,7 +295,7 @@ TEST_F(SplitFaults, SourcesHeldOrDeletedAfterTheyWereAddedAreSkippedAndTold) {
     // Another program opens the first without sharing; the second is deleted.
     test_support::HeldFile hold(held);
     ASSERT_TRUE(hold.Held());
-    ASSERT_TRUE(DeleteFileA(gone.c_str()));
+    ASSERT_TRUE(DeleteFileW(winui::SystemPath(gone).c_str()));
     program.prompts.folders = {out.path(), out.path(), out.path()};
     ASSERT_TRUE(program.Split({IDOK}));
 

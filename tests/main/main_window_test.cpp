@@ -46,7 +46,7 @@ TEST_F(MainWindowTest, StartsWithItsLayoutTextsAndOnlyPickingEnabled) {
     // The pages follow the tabs.
     for (int tab : {1, 2, 0}) {
         RECT rect = form->Paginas.TabRect(tab);
-        SendMessageA(form->Paginas.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rect.left + 5, rect.top + 5));
+        SendMessageW(form->Paginas.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rect.left + 5, rect.top + 5));
         EXPECT_EQ(form->Panel4.Visible(), tab == 0);
         EXPECT_EQ(form->Panel5.Visible(), tab == 1);
         EXPECT_EQ(form->Panel6.Visible(), tab == 2);
@@ -80,7 +80,7 @@ TEST_F(MainWindowTest, InactiveTabsAreDrawnInTheTextColourLikeTheActiveOne) {
     HDC memory = CreateCompatibleDC(screen);
     HBITMAP picture = CreateCompatibleBitmap(screen, client.right, client.bottom);
     HGDIOBJ old = SelectObject(memory, picture);
-    SendMessageA(tabs, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT | PRF_ERASEBKGND);
+    SendMessageW(tabs, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT | PRF_ERASEBKGND);
     const COLORREF text = GetSysColor(COLOR_BTNTEXT);
     ASSERT_NE(text, GetSysColor(COLOR_GRAYTEXT));
     for (int tab : {0, 1, 2}) {
@@ -108,11 +108,11 @@ TEST_F(MainWindowTest, AMinimisedWindowComesBackFromTheTaskBarEntry) {
         SetForegroundWindow(form->hwnd());
         ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == form->hwnd(); }, 5000));
         // The minimise button of the title bar.
-        PostMessageA(form->hwnd(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        PostMessageW(form->hwnd(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
         ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(form->hwnd()) && IsIconic(app); }, 5000))
             << "the window leaves the screen and the task-bar entry is minimised";
         // A click on a minimised task-bar entry.
-        PostMessageA(app, WM_SYSCOMMAND, SC_RESTORE, 0);
+        PostMessageW(app, WM_SYSCOMMAND, SC_RESTORE, 0);
         ASSERT_TRUE(PumpUntil(
             [&] {
                 return IsWindowVisible(form->hwnd()) && !IsIconic(form->hwnd()) && GetActiveWindow() == form->hwnd();
@@ -125,7 +125,7 @@ TEST_F(MainWindowTest, AMinimisedWindowComesBackFromTheTaskBarEntry) {
     // Minimised by the shell itself (show the desktop), the window comes back the same way.
     ShowWindow(form->hwnd(), SW_MINIMIZE);
     ASSERT_TRUE(IsIconic(form->hwnd()));
-    PostMessageA(app, WM_SYSCOMMAND, SC_RESTORE, 0);
+    PostMessageW(app, WM_SYSCOMMAND, SC_RESTORE, 0);
     EXPECT_TRUE(PumpUntil([&] { return !IsIconic(form->hwnd()) && GetActiveWindow() == form->hwnd(); }, 5000));
 }
 
@@ -205,7 +205,7 @@ TEST_F(MainWindowTest, EnablingFollowsEveryEventOfTheBatchList) {
     EXPECT_EQ((Commands{false, true, true, true, true, true, true}), State()) << "entry removed, others remain";
     // A picked file that is deleted before Add: Add does nothing and says nothing.
     Pick(small);
-    DeleteFileA(small.c_str());
+    DeleteFileW(winui::SystemPath(small).c_str());
     TypeSize("10");
     Add();
     EXPECT_EQ(form->ArchivosList.RowCount(), 2);
@@ -311,7 +311,7 @@ TEST_F(MainWindowTest, PresetsLargerThanTheFileAreDropped) {
     std::vector<std::string> items;
     for (int i = 0; i < form->ComboBox1.ItemCount(); ++i) {
         char item[64] = {};
-        SendMessageA(form->ComboBox1.hwnd(), CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item));
+        SendMessageW(form->ComboBox1.hwnd(), CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item));
         items.push_back(item);
     }
     EXPECT_EQ(items, (std::vector<std::string>{"1,44 Mg (Floppy Disk)", "650 Mg (Cd-Rom)", "4 Gb (Usb FAT32)"}));
@@ -328,7 +328,7 @@ TEST_F(MainWindowTest, PresetsLargerThanTheFileAreDropped) {
         Pick(file);
         ChoosePreset(c.preset);
         EXPECT_EQ(form->ComboBox1.ItemIndex(), c.kept ? c.preset : -1) << c.size;
-        DeleteFileA(file.c_str());
+        DeleteFileW(winui::SystemPath(file).c_str());
     }
 }
 
@@ -350,7 +350,7 @@ TEST_F(MainWindowTest, KeyFilterLetsDigitsCommaAndBackspaceThroughInBothBoxes) {
         SetClipboardData(CF_TEXT, memory);
         CloseClipboard();
     }
-    SendMessageA(edit, EM_SETSEL, 0, -1);
+    SendMessageW(edit, EM_SETSEL, 0, -1);
     Type(edit, "\x16\x18\x03");
     EXPECT_EQ(form->ComboBox1.Text(), "1234,");
     Type(form->FileEdt.hwnd(), "\x16x1");
@@ -358,12 +358,12 @@ TEST_F(MainWindowTest, KeyFilterLetsDigitsCommaAndBackspaceThroughInBothBoxes) {
 
     // Enter in the size box adds the entry when the file box names a file.
     form->ComboBox1.SetText("100");
-    PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+    PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 0x001C0001);
     Settle();
     EXPECT_EQ(form->ArchivosList.RowCount(), 1);
     // With no file named, Enter opens the file-open dialog instead.
     script->Cancel();
-    PostMessageA(form->FileEdt.hwnd(), WM_CHAR, '\r', 0x001C0001);
+    PostMessageW(form->FileEdt.hwnd(), WM_CHAR, '\r', 0x001C0001);
     ASSERT_TRUE(PumpUntil([&] { return script->AllDone(); }));
     EXPECT_EQ(form->ArchivosList.RowCount(), 1);
 }
@@ -461,10 +461,10 @@ TEST_F(MainWindowTest, ReadOnlyQuestionClearsTheFlagOnYesAndPickingGoesOnEitherW
     std::string no = MakeFile(dir, "no.bin", 200);
     std::string archived = MakeFile(dir, "archived.bin", 300);
     for (const std::string& path : {yes, no, archived})
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
+        SetFileAttributesW(winui::SystemPath(path).c_str(), FILE_ATTRIBUTE_READONLY);
     // Wine reports every file as archived too; on Windows a file can carry the read-only mark alone.
     form->ReadFileAttributes = [&](const char* path) {
-        DWORD real = GetFileAttributesA(path);
+        DWORD real = GetFileAttributesW(winui::SystemPath(path).c_str());
         return path == archived || real == INVALID_FILE_ATTRIBUTES ? real : real & ~DWORD(FILE_ATTRIBUTE_ARCHIVE);
     };
 
@@ -472,13 +472,14 @@ TEST_F(MainWindowTest, ReadOnlyQuestionClearsTheFlagOnYesAndPickingGoesOnEitherW
     ASSERT_EQ(script->BoxTexts().size(), 1u);
     EXPECT_EQ(LastBox(), (SeenBox{"El archivo esta marcado como \"Solo lectura\", ¿ desea seguir de todos modos ?",
                                   MB_YESNO | MB_ICONQUESTION}));
-    EXPECT_EQ(GetFileAttributesA(yes.c_str()) & FILE_ATTRIBUTE_READONLY, 0u) << "Yes clears the mark";
+    EXPECT_EQ(GetFileAttributesW(winui::SystemPath(yes).c_str()) & FILE_ATTRIBUTE_READONLY, 0u)
+        << "Yes clears the mark";
     EXPECT_EQ(form->FileEdt.Text(), yes);
 
     Pick(no, {IDNO});
     EXPECT_EQ(script->BoxTexts().size(), 2u);
     EXPECT_EQ(LastBox().flags, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
-    EXPECT_NE(GetFileAttributesA(no.c_str()) & FILE_ATTRIBUTE_READONLY, 0u) << "No leaves it";
+    EXPECT_NE(GetFileAttributesW(winui::SystemPath(no).c_str()) & FILE_ATTRIBUTE_READONLY, 0u) << "No leaves it";
     EXPECT_EQ(form->FileEdt.Text(), no);
     EXPECT_TRUE(form->AddBtn.Enabled());
     EXPECT_EQ(form->OriginalSize(), 200);
@@ -486,9 +487,9 @@ TEST_F(MainWindowTest, ReadOnlyQuestionClearsTheFlagOnYesAndPickingGoesOnEitherW
     Pick(archived);
     EXPECT_EQ(script->BoxTexts().size(), 2u) << "read-only and archived: no question";
     EXPECT_EQ(form->FileEdt.Text(), archived);
-    EXPECT_NE(GetFileAttributesA(archived.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_NE(GetFileAttributesW(winui::SystemPath(archived).c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
     for (const std::string& path : {no, archived})
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        SetFileAttributesW(winui::SystemPath(path).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(MainWindowTest, DeleteKeyAndMenuRemoveTheSelectedEntry) {
@@ -504,7 +505,7 @@ TEST_F(MainWindowTest, DeleteKeyAndMenuRemoveTheSelectedEntry) {
 
     // No row selected: nothing happens.
     form->ArchivosList.SetSelectedIndex(-1);
-    PostMessageA(list, WM_KEYDOWN, VK_DELETE, 0x01530001);
+    PostMessageW(list, WM_KEYDOWN, VK_DELETE, 0x01530001);
     Settle();
     EXPECT_EQ(form->ArchivosList.RowCount(), 5);
 
@@ -518,7 +519,7 @@ TEST_F(MainWindowTest, DeleteKeyAndMenuRemoveTheSelectedEntry) {
         if (c.modifier)
             keys[c.modifier] = 0x80;
         SetKeyboardState(keys);
-        PostMessageA(list, WM_KEYDOWN, VK_DELETE, 0x01530001);
+        PostMessageW(list, WM_KEYDOWN, VK_DELETE, 0x01530001);
         Settle();
         if (c.modifier)
             keys[c.modifier] = 0;
@@ -531,15 +532,15 @@ TEST_F(MainWindowTest, DeleteKeyAndMenuRemoveTheSelectedEntry) {
     form->ArchivosList.SetSelectedIndex(1);
     std::thread chooser([] {
         HWND menu = nullptr;
-        test_support::WaitUntil([&] { return (menu = FindWindowA("#32768", nullptr)) && IsWindowVisible(menu); },
+        test_support::WaitUntil([&] { return (menu = FindWindowW(L"#32768", nullptr)) && IsWindowVisible(menu); },
                                 10000);
         Sleep(100);
-        PostMessageA(menu, WM_KEYDOWN, VK_DOWN, 0);
-        PostMessageA(menu, WM_KEYDOWN, VK_RETURN, 0);
+        PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+        PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
     });
     RECT rect;
     GetWindowRect(list, &rect);
-    SendMessageA(list, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), MAKELPARAM(rect.left + 40, rect.top + 40));
+    SendMessageW(list, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), MAKELPARAM(rect.left + 40, rect.top + 40));
     chooser.join();
     Settle();
     ASSERT_EQ(form->ArchivosList.RowCount(), 1);
@@ -554,19 +555,19 @@ TEST_F(MainWindowTest, DeleteKeyAndMenuRemoveTheSelectedEntry) {
 
 TEST_F(MainWindowTest, LinksLightUpUnderThePointerAndGoPlainOverTheWindow) {
     auto purple = RGB(128, 0, 128), blue = RGB(0, 0, 255);
-    SendMessageA(form->MailLbl.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    SendMessageW(form->MailLbl.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
     EXPECT_EQ(form->MailLbl.TextColour(), purple);
     EXPECT_EQ(form->WebLbl.TextColour(), blue);
-    SendMessageA(form->WebLbl.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    SendMessageW(form->WebLbl.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
     EXPECT_EQ(form->WebLbl.TextColour(), purple);
     // Over the list the links keep their look; over the page they turn plain.
-    SendMessageA(form->ArchivosList.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    SendMessageW(form->ArchivosList.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
     EXPECT_EQ(form->MailLbl.TextColour(), purple);
-    SendMessageA(form->Panel4.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    SendMessageW(form->Panel4.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
     EXPECT_EQ(form->MailLbl.TextColour(), blue);
     EXPECT_EQ(form->WebLbl.TextColour(), blue);
-    SendMessageA(form->MailLbl.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
-    SendMessageA(form->hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 420));
+    SendMessageW(form->MailLbl.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    SendMessageW(form->hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 420));
     EXPECT_EQ(form->MailLbl.TextColour(), blue);
 }
 

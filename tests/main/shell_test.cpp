@@ -33,7 +33,7 @@ protected:
         MainWindowTest::SetUp();
         // Wine reports every file as archived too; on Windows a file can carry the read-only mark alone.
         form->ReadFileAttributes = [](const char* path) {
-            DWORD real = GetFileAttributesA(path);
+            DWORD real = GetFileAttributesW(winui::SystemPath(path).c_str());
             return real == INVALID_FILE_ATTRIBUTES ? real : real & ~DWORD(FILE_ATTRIBUTE_ARCHIVE);
         };
     }
@@ -50,7 +50,7 @@ protected:
 
     std::string Folder(const std::string& name) {
         std::string path = dir / name;
-        CreateDirectoryA(path.c_str(), nullptr);
+        CreateDirectoryW(winui::SystemPath(path).c_str(), nullptr);
         return path;
     }
 };
@@ -81,10 +81,11 @@ TEST_F(DropTest, OneFileIsTakenAsIfPickedInTheOpenDialog) {
 
 TEST_F(DropTest, OneFileGoesThroughThePickingQuestionAndRefusal) {
     std::string readOnly = MakeFile(dir, "solo lectura.bin", 100);
-    SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_READONLY);
+    SetFileAttributesW(winui::SystemPath(readOnly).c_str(), FILE_ATTRIBUTE_READONLY);
     Drop({readOnly}, {IDYES});
     EXPECT_EQ(LastBox(), kReadOnlyQuestion);
-    EXPECT_EQ(GetFileAttributesA(readOnly.c_str()) & FILE_ATTRIBUTE_READONLY, 0u) << "Yes clears the mark";
+    EXPECT_EQ(GetFileAttributesW(winui::SystemPath(readOnly).c_str()) & FILE_ATTRIBUTE_READONLY, 0u)
+        << "Yes clears the mark";
     EXPECT_EQ(form->FileEdt.Text(), readOnly);
 
     std::string held = MakeFile(dir, "ocupado.bin", 200);
@@ -115,7 +116,7 @@ TEST_F(DropTest, SeveralFilesWithASizeEnteredAreEachAddedAndTheRefusedNamedInOne
     std::string a = MakeFile(dir, "a.bin", 3000);
     std::string b = MakeFile(dir, "b.bin", 2500);
     std::string readOnly = MakeFile(dir, "c.bin", 1000);
-    SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_READONLY);
+    SetFileAttributesW(winui::SystemPath(readOnly).c_str(), FILE_ATTRIBUTE_READONLY);
     std::string big = MakeFile(dir, "grande.bin", 2147483648LL); // 2^31 parts of 1 byte: one too many
     std::string held = MakeFile(dir, "ocupado.bin", 500);
     std::string folder = Folder("carpeta");
@@ -143,14 +144,15 @@ TEST_F(DropTest, SeveralFilesWithASizeEnteredAreEachAddedAndTheRefusedNamedInOne
         EXPECT_EQ(form->ArchivosList.SubItem(row, 0), expected[row][1]);
         EXPECT_EQ(form->ArchivosList.SubItem(row, 2), expected[row][2]);
     }
-    EXPECT_NE(GetFileAttributesA(readOnly.c_str()) & FILE_ATTRIBUTE_READONLY, 0u) << "No leaves the mark";
+    EXPECT_NE(GetFileAttributesW(winui::SystemPath(readOnly).c_str()) & FILE_ATTRIBUTE_READONLY, 0u)
+        << "No leaves the mark";
     EXPECT_EQ(Panel(0), "Archivos a partir: \"3\"");
     EXPECT_EQ(Panel(1), "Se harán un total de \"6500\" partes");
     // The picked file and its size stay, ready to be added too.
     EXPECT_EQ(form->FileEdt.Text(), picked);
     EXPECT_EQ(form->ComboBox1.Text(), "1");
     EXPECT_EQ(State(), (Commands{true, true, true, true, false, true, true}));
-    SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
+    SetFileAttributesW(winui::SystemPath(readOnly).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(DropTest, SeveralFilesWithNoSizeEnteredPickTheFirstAndNameTheOthers) {
@@ -209,11 +211,11 @@ TEST(ShellDuringARun, DropsAreLetGoAndTheMinimisedProgramComesBackWithItsDialog)
         PostDrop(main, {other});
         Sleep(300);
         // The title bar's minimise, posted as the shell does to the window the dialog keeps disabled.
-        PostMessageA(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        PostMessageW(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
         minimised = test_support::WaitUntil(
             [&] { return !IsWindowVisible(main) && !IsWindowVisible(dialog) && IsIconic(app); }, 5000);
         // A click on the minimised task-bar entry.
-        PostMessageA(app, WM_SYSCOMMAND, SC_RESTORE, 0);
+        PostMessageW(app, WM_SYSCOMMAND, SC_RESTORE, 0);
         restored = test_support::WaitUntil(
             [&] {
                 return IsWindowVisible(main) && !IsIconic(main) && IsWindowVisible(dialog) && activeWindow() == dialog;

@@ -45,13 +45,8 @@ constexpr char kPanel2Text[] = "panel dos";
 std::string BoxText(HWND box) {
     std::string text;
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        char cls[32] = "";
-        GetClassNameA(child, cls, sizeof cls);
-        if (lstrcmpiA(cls, "Static") == 0) {
-            char buffer[4096] = "";
-            GetWindowTextA(child, buffer, sizeof buffer);
-            text += buffer;
-        }
+        if (test_support::ClassName(child) == "Static")
+            text += test_support::WindowText(child);
     }
     return text;
 }
@@ -76,13 +71,13 @@ public:
 private:
     void Watch() {
         while (!stop_) {
-            HWND box = FindWindowA("#32770", caption_.c_str());
+            HWND box = FindWindowW(L"#32770", winui::Widen(caption_).c_str());
             if (box && IsWindowVisible(box)) {
                 {
                     std::lock_guard<std::mutex> guard(lock_);
                     texts_.push_back(BoxText(box));
                 }
-                PostMessageA(box, WM_COMMAND, IDOK, 0);
+                PostMessageW(box, WM_COMMAND, IDOK, 0);
                 WaitUntil([box] { return !IsWindow(box); }, 5000);
             }
             Sleep(10);
@@ -202,7 +197,7 @@ protected:
 
 TEST_F(PartirTest, LayoutLooksAsDesignedAndTheFirstShowingIsCentredOnTheMainWindow) {
     EXPECT_EQ(dialog->Text(), "PartirFrm");
-    LONG style = GetWindowLongA(dialog->hwnd(), GWL_STYLE);
+    LONG style = GetWindowLongW(dialog->hwnd(), GWL_STYLE);
     EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_BORDER), 0);
     RECT client;
     GetClientRect(dialog->hwnd(), &client);
@@ -237,7 +232,7 @@ TEST_F(PartirTest, LayoutLooksAsDesignedAndTheFirstShowingIsCentredOnTheMainWind
         HDC dc = GetDC(dialog->Label1.hwnd());
         HGDIOBJ old = SelectObject(dc, dialog->Label1.CurrentFont());
         SIZE extent{};
-        GetTextExtentPoint32A(dc, "Total:", 6, &extent);
+        GetTextExtentPoint32W(dc, L"Total:", 6, &extent);
         SelectObject(dc, old);
         ReleaseDC(dialog->Label1.hwnd(), dc);
         RECT label;
@@ -254,7 +249,7 @@ TEST_F(PartirTest, LayoutLooksAsDesignedAndTheFirstShowingIsCentredOnTheMainWind
         EXPECT_TRUE(button->HasGlyph());
         EXPECT_EQ(button->Text(), "");
         EXPECT_EQ(button->HintText(), "");
-        EXPECT_EQ(GetWindowLongA(button->hwnd(), GWL_STYLE) & WS_TABSTOP, 0);
+        EXPECT_EQ(GetWindowLongW(button->hwnd(), GWL_STYLE) & WS_TABSTOP, 0);
     }
 
     // An empty list: the worker ends at once and the dialog closes by itself. Looked at while it is up.
@@ -347,14 +342,14 @@ TEST_F(PartirTest, OneShowingStartsOneWorkerAlsoAfterPromptsAndAFocusChange) {
         if (!focusGate.WaitArrived())
             return;
         // Another program's window takes the focus, then the dialog gets it back.
-        HWND other = CreateWindowExA(0, "STATIC", "otra", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
-                                     nullptr, GetModuleHandleA(nullptr), nullptr);
+        HWND other = CreateWindowExW(0, L"STATIC", L"otra", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                                     nullptr, GetModuleHandleW(nullptr), nullptr);
         SetForegroundWindow(other);
         otherWasForeground = WaitUntil([other] { return GetForegroundWindow() == other; }, 3000);
         MSG msg;
         for (int i = 0; i < 20; ++i) {
-            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-                DispatchMessageA(&msg);
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageW(&msg);
             Sleep(10);
         }
         SetForegroundWindow(dialog->hwnd());
@@ -401,8 +396,8 @@ TEST_F(PartirTest, PauseBeforeTheWorkerDoesNothingPauseThenStopEndsOnceAndTheRes
     prompts.folders = {out.path(), out.path()};
     Gate rowGate;
     dialog->SetWorkerOptions(Options(GateAt(rowGate, SplitProbe::Point::RowStart, 0, 0)));
-    PostMessageA(dialog->StopThreadBtn.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(18, 10));
-    PostMessageA(dialog->StopThreadBtn.hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(18, 10));
+    PostMessageW(dialog->StopThreadBtn.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(18, 10));
+    PostMessageW(dialog->StopThreadBtn.hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(18, 10));
     bool pauseStillShownBeforeWorker = false, swapped = false, nothingWrittenWhilePaused = false;
     {
         Driver driver([&] {
@@ -535,10 +530,10 @@ TEST_F(PartirTest, TheProgramsEndDuringARunStopsTheWorkerFirst) {
             WaitUntil([] { return false; }, 200);
             if (sessionEnds) {
                 // The process may be ended as soon as this returns.
-                SendMessageA(dialog->hwnd(), WM_ENDSESSION, TRUE, 0);
+                SendMessageW(dialog->hwnd(), WM_ENDSESSION, TRUE, 0);
                 partLeftAfterEndSession = Exists(files.out / "big.bin.1");
             } else {
-                PostThreadMessageA(uiThread, WM_QUIT, 3, 0);
+                PostThreadMessageW(uiThread, WM_QUIT, 3, 0);
             }
         });
         dialog->ShowModal();
@@ -546,7 +541,7 @@ TEST_F(PartirTest, TheProgramsEndDuringARunStopsTheWorkerFirst) {
         dialog->EndRun();
         EXPECT_EQ(dialog->Worker(), nullptr);
         MSG quit;
-        bool quitKept = PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
+        bool quitKept = PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
         EXPECT_EQ(quitKept, !sessionEnds) << "the quit message is left for the program's own loop";
         if (quitKept) {
             EXPECT_EQ(quit.wParam, 3u);
@@ -758,14 +753,14 @@ TEST_F(PartirTest, EveryEndOfARunEmptiesTheListResetsTwoPanelsAndOnlyFailuresAre
 TEST_F(PartirTest, ARunThatFillsTheDiskIsToldWithTheFileAndTheReasonAndKeepsWhatWasWritten) {
     const std::string disk = test_support::DriveFolder("FRAGMO_SMALL_DISK");
     ASSERT_FALSE(disk.empty()) << "FRAGMO_SMALL_DISK names no folder: the small disk was not mounted";
-    ASSERT_NE(GetFileAttributesA(disk.c_str()), INVALID_FILE_ATTRIBUTES) << disk;
+    ASSERT_NE(GetFileAttributesW(winui::SystemPath(disk).c_str()), INVALID_FILE_ATTRIBUTES) << disk;
     ULARGE_INTEGER total{};
-    ASSERT_TRUE(GetDiskFreeSpaceExA((disk + "\\").c_str(), nullptr, &total, nullptr));
+    ASSERT_TRUE(GetDiskFreeSpaceExW(winui::SystemPath(disk + "\\").c_str(), nullptr, &total, nullptr));
     ASSERT_LE(total.QuadPart, 8ull * 1024 * 1024) << "not the small disk";
 
     TempDir source;
     const std::string out = disk + "\\run" + std::to_string(GetCurrentProcessId());
-    ASSERT_TRUE(CreateDirectoryA(out.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(winui::SystemPath(out).c_str(), nullptr));
     constexpr int kPart = 1536 * 1024;
     std::vector<char> big = Pattern(6 * 1024 * 1024, 13);
     WriteBytes(source / "lleno.bin", big);

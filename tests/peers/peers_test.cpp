@@ -26,7 +26,8 @@ std::string WorkFolder() {
 TEST(Peers, TheSplittersPartsOfEveryTestFileAreLeftForCat) {
     const std::string work = WorkFolder();
     ASSERT_FALSE(work.empty()) << "FRAGMO_PEERS_DIR names no folder";
-    ASSERT_NE(GetFileAttributesA((work + "\\cat").c_str()), INVALID_FILE_ATTRIBUTES) << "prepare.sh did not run";
+    ASSERT_NE(GetFileAttributesW(winui::SystemPath(work + "\\cat").c_str()), INVALID_FILE_ATTRIBUTES)
+        << "prepare.sh did not run";
     struct File {
         std::string name;
         int size;
@@ -70,7 +71,8 @@ TEST(Peers, PiecesCutByGnuSplitAreRebuiltByAPatchedRestorer) {
             ++count;
         ASSERT_GT(count, 0) << "prepare.sh cut no pieces into " << folder;
         const std::string exe = folder + "\\Restaurador de " + name + ".exe";
-        ASSERT_TRUE(CopyFileA(restorer_test::TemplatePath().c_str(), exe.c_str(), FALSE));
+        ASSERT_TRUE(
+            CopyFileW(winui::SystemPath(restorer_test::TemplatePath()).c_str(), winui::SystemPath(exe).c_str(), FALSE));
         restorer_test::PatchRestorer(exe, "Restaurador de " + name, name, count);
 
         restorer_test::RestorerProcess restorer(exe, folder);

@@ -38,7 +38,7 @@ const Mark kMarks[] = {
 
 int64_t SizeOf(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+    if (!GetFileAttributesExW(winui::SystemPath(path).c_str(), GetFileExInfoStandard, &data))
         return -1;
     return (static_cast<int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
@@ -52,7 +52,8 @@ bool WriteAt(HANDLE file, int64_t at, const void* data, DWORD size) {
 }
 
 char ReadAt(const std::string& path, int64_t at) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file =
+        CreateFileW(winui::SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     char byte = '?';
     LARGE_INTEGER where{};
     where.QuadPart = at;
@@ -66,10 +67,10 @@ char ReadAt(const std::string& path, int64_t at) {
 
 // Compares two files block by block; the offset of the first difference, or -1 when they are equal.
 int64_t FirstDifference(const std::string& a, const std::string& b) {
-    HANDLE fa = CreateFileA(a.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
-                            nullptr);
-    HANDLE fb = CreateFileA(b.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
-                            nullptr);
+    HANDLE fa = CreateFileW(winui::SystemPath(a).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    HANDLE fb = CreateFileW(winui::SystemPath(b).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     int64_t at = 0, difference = 0;
     constexpr DWORD kChunk = 8 << 20;
     auto bufferA = std::make_unique<char[]>(kChunk), bufferB = std::make_unique<char[]>(kChunk);
@@ -102,9 +103,10 @@ protected:
         ASSERT_FALSE(disk.empty()) << "FRAGMO_BIG_DISK names no folder: the test's tmpfs was not mounted";
         source = disk + "\\fuente";
         out = disk + "\\partes";
-        ASSERT_TRUE(CreateDirectoryA(source.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
-        HANDLE file =
-            CreateFileA((source + "\\video.mkv").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_TRUE(CreateDirectoryW(winui::SystemPath(source).c_str(), nullptr) ||
+                    GetLastError() == ERROR_ALREADY_EXISTS);
+        HANDLE file = CreateFileW(winui::SystemPath(source + "\\video.mkv").c_str(), GENERIC_WRITE, 0, nullptr,
+                                  CREATE_ALWAYS, 0, nullptr);
         ASSERT_NE(file, INVALID_HANDLE_VALUE);
         LARGE_INTEGER end{};
         end.QuadPart = kSize;
@@ -127,7 +129,7 @@ TEST_F(BigFiles, AFileOfMoreThan4GiBIsCutIntoPartsOf2GiBAndOf4GiBLessOneAndRebui
     const std::string path = source + "\\video.mkv";
     for (int64_t partSize : {2 * kGiB, 4 * kGiB - 1}) {
         SCOPED_TRACE("parts of " + std::to_string(partSize) + " bytes");
-        ASSERT_TRUE(CreateDirectoryA(out.c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryW(winui::SystemPath(out).c_str(), nullptr));
         SplitFixture fx;
         fx.AddEntryText(path, std::to_string(partSize));
         fx.prompts.folders = {out};
@@ -165,7 +167,7 @@ TEST_F(BigFiles, AFileOfMoreThan4GiBIsCutIntoPartsOf2GiBAndOf4GiBLessOneAndRebui
         }
         // The parts go before the comparison, so the tmpfs never holds more than the parts or the copy twice.
         for (int64_t n = 0; n < count; ++n)
-            DeleteFileA((out + "\\video.mkv." + std::to_string(n)).c_str());
+            DeleteFileW(winui::SystemPath(out + "\\video.mkv." + std::to_string(n)).c_str());
         EXPECT_EQ(SizeOf(out + "\\video.mkv"), kSize);
         EXPECT_EQ(FirstDifference(path, out + "\\video.mkv"), -1) << "the rebuilt file differs from the original";
         test_support::RemoveTree(out);

@@ -43,7 +43,10 @@ TEST(EntryNames, AreTheLastPartTheRestorerAndTheFilesBesideThem) {
 
 TEST(EntryNames, ANameThatCannotBeWrittenRefusesTheEntry) {
     const std::string root = "C:\\";
-    const std::string deep = "C:\\" + std::string(230, 'c') + "\\"; // 234 units
+    // A folder that leaves room for a name of 20 units below the longest path, and one path at that limit.
+    const std::string deep = "C:\\" + std::string(kMaxPathUnits - 24, 'c') + "\\";
+    const std::string restorerName = "Restaurador de a.avi.exe";
+    const size_t room = kMaxPathUnits - root.size() - 1 - restorerName.size();
     const std::wstring eAcute = L"\u00E9";                          // 1 unit; 2 bytes in UTF-8
     const std::wstring sun = L"\u65E5";                             // 1 unit; 3 bytes in UTF-8
     const std::wstring smile = L"\U0001F600";                       // 2 units; 4 bytes in UTF-8
@@ -63,9 +66,9 @@ TEST(EntryNames, ANameThatCannotBeWrittenRefusesTheEntry) {
         {"a name no file may have", root, std::string(256, 'x'), 3,
          NameRefusal{NameProblem::RestorerFields, std::string(256, 'x')}},
         {"no name at all", root, "", 0, NameRefusal{NameProblem::RestorerFields, ""}},
-        {"the restorer's path at the limit", root + std::string(231, 'p') + "\\", "a.avi", 3, std::nullopt},
-        {"the restorer's path past the limit", root + std::string(232, 'p') + "\\", "a.avi", 3,
-         NameRefusal{NameProblem::PathTooLong, root + std::string(232, 'p') + "\\Restaurador de a.avi.exe"}},
+        {"the restorer's path at the limit", root + std::string(room, 'p') + "\\", "a.avi", 3, std::nullopt},
+        {"the restorer's path past the limit", root + std::string(room + 1, 'p') + "\\", "a.avi", 3,
+         NameRefusal{NameProblem::PathTooLong, root + std::string(room + 1, 'p') + "\\" + restorerName}},
         {"a deep folder", deep, std::string(20, 'n'), 1,
          NameRefusal{NameProblem::PathTooLong, deep + "Restaurador de " + std::string(20, 'n') + ".exe"}},
         {"letters outside ASCII count as one unit each, not as their bytes", root, Repeat(eAcute, 236), 3,

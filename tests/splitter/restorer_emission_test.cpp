@@ -185,7 +185,7 @@ TEST(RestorerEmission, NamesUpTo255UnitsAreTakenAndLongerOnesRefusedBeforeAnythi
             // The restorer takes the whole title as its window's caption.
             restorer_test::RestorerProcess restorer(exe, out.path());
             ASSERT_NE(restorer.Window(), nullptr) << "the restorer did not start";
-            EXPECT_EQ(restorer_test::WindowText(restorer.Window()), "Restaurador de " + name);
+            EXPECT_EQ(test_support::WindowText(restorer.Window()), "Restaurador de " + name);
             continue;
         }
         std::optional<SplitFailure> failure = EmitRestorer(out.folder(), name, 1, check);
@@ -261,7 +261,7 @@ TEST(RestorerEmission, TheEmittedRestorerRebuildsTheSplitFile) {
 
         restorer_test::RestorerProcess restorer(exe, out.path());
         ASSERT_NE(restorer.Window(), nullptr) << "the restorer did not start";
-        EXPECT_EQ(restorer_test::WindowText(restorer.Window()), "Restaurador de " + c.name);
+        EXPECT_EQ(test_support::WindowText(restorer.Window()), "Restaurador de " + c.name);
         ASSERT_TRUE(restorer.Click(restorer_test::kRestaurar));
         restorer_test::Box box = restorer.WaitForBox();
         ASSERT_NE(box.window, nullptr) << "no box after the click on \"Restaurar\"";

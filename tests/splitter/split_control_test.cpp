@@ -165,7 +165,7 @@ TEST(SplitControl, APauseInsideAPartHoldsItThereAndResumeFinishesThatSamePart) {
     ASSERT_TRUE(PumpUntil([&] { return run.worker->Waiting(); }));
     // Held in the middle of part 1: its first block is written, the rest and part 2 are not.
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    ASSERT_TRUE(GetFileAttributesExA(run.Part(1).c_str(), GetFileExInfoStandard, &data));
+    ASSERT_TRUE(GetFileAttributesExW(winui::SystemPath(run.Part(1)).c_str(), GetFileExInfoStandard, &data));
     EXPECT_EQ(data.nFileSizeLow, static_cast<DWORD>(kBlock));
     EXPECT_FALSE(Exists(run.Part(2)));
     // The bar shows where the worker stands while it waits.
@@ -209,8 +209,8 @@ TEST(SplitControl, AStopInsideAPartRemovesThatPartAndKeepsTheWholeOnes) {
 TEST(SplitControl, AnIncompletePartThatCannotBeRemovedIsReported) {
     InsidePart run;
     // Another program has the part open and does not let it be deleted.
-    HANDLE holder = CreateFileA(run.Part(1).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, 0, nullptr);
+    HANDLE holder = CreateFileW(winui::SystemPath(run.Part(1)).c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
     run.worker->Terminate();
     run.gate.Open();

@@ -15,12 +15,13 @@
 namespace {
 
 using restorer_test::FindProcessWindow;
-using restorer_test::WindowText;
 using split_test::PartsMatch;
 using split_test::SplitFixture;
+using test_support::ClassName;
 using test_support::Exists;
 using test_support::Pattern;
 using test_support::TempDir;
+using test_support::WindowText;
 using test_support::WriteBytes;
 
 struct Found {
@@ -38,9 +39,7 @@ Found FindDialog() {
         EnumChildWindows(
             found.dialog,
             [](HWND child, LPARAM param) -> BOOL {
-                char cls[64] = {};
-                GetClassNameA(child, cls, sizeof cls);
-                if (std::string(cls) == "Static")
+                if (ClassName(child) == "Static")
                     reinterpret_cast<Found*>(param)->texts.push_back(WindowText(child));
                 return TRUE;
             },
@@ -51,20 +50,20 @@ Found FindDialog() {
 
 // The text of the item selected in the browser's tree.
 std::string SelectedText(HWND dialog) {
-    HWND tree = FindWindowExA(dialog, nullptr, "SysTreeView32", nullptr);
+    HWND tree = FindWindowExW(dialog, nullptr, L"SysTreeView32", nullptr);
     if (!tree)
         return std::string();
-    auto item = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
     if (!item)
         return std::string();
-    char text[MAX_PATH] = {};
-    TVITEMA tv{};
+    wchar_t text[MAX_PATH] = {};
+    TVITEMW tv{};
     tv.mask = TVIF_TEXT;
     tv.hItem = item;
     tv.pszText = text;
-    tv.cchTextMax = sizeof text;
-    SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
-    return text;
+    tv.cchTextMax = MAX_PATH;
+    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
+    return winui::Narrow(text);
 }
 
 bool HasText(const Found& found, const std::string& text) {
@@ -107,7 +106,8 @@ void Answer(const std::vector<Step>& steps, HWND form, Seen& seen) {
                                                           : step.folder.substr(step.folder.rfind('\\') + 1);
             test_support::WaitUntil(
                 [&] {
-                    SendMessageA(found.dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(step.folder.c_str()));
+                    std::wstring folder = winui::Widen(step.folder);
+                    SendMessageW(found.dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(folder.c_str()));
                     return SelectedText(found.dialog).find(last) != std::string::npos;
                 },
                 20000);
@@ -115,7 +115,7 @@ void Answer(const std::vector<Step>& steps, HWND form, Seen& seen) {
         } else if (step.browser) {
             button = IDCANCEL;
         }
-        PostMessageA(found.dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+        PostMessageW(found.dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                      reinterpret_cast<LPARAM>(GetDlgItem(found.dialog, button)));
         test_support::WaitUntil([&] { return !IsWindow(found.dialog) || !IsWindowVisible(found.dialog); }, 20000);
     }
@@ -124,8 +124,8 @@ void Answer(const std::vector<Step>& steps, HWND form, Seen& seen) {
 TEST(SplitPrompts, TheRealBrowserAndQuestionBoxDecideWhereEachRowGoes) {
     winui::Application::Instance().Initialize();
     SplitFixture fx;
-    HWND form = CreateWindowExA(0, "STATIC", "form", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 100, nullptr,
-                                nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND form = CreateWindowExW(0, L"STATIC", L"form", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 100, nullptr,
+                                nullptr, GetModuleHandleW(nullptr), nullptr);
     TempDir source, out;
     const std::string rootName = "fragmo_prompt_root_" + std::to_string(GetCurrentProcessId());
     auto a = Pattern(2500, 31), b = Pattern(1500, 32), c = Pattern(999, 33);
@@ -153,7 +153,7 @@ TEST(SplitPrompts, TheRealBrowserAndQuestionBoxDecideWhereEachRowGoes) {
     user.join();
     DestroyWindow(form);
     for (int n = 0; n < 3; ++n)
-        DeleteFileA(("C:\\" + rootName + "." + std::to_string(n)).c_str());
+        DeleteFileW(winui::SystemPath("C:\\" + rootName + "." + std::to_string(n)).c_str());
 
     ASSERT_TRUE(ended);
     ASSERT_FALSE(seen.timedOut);

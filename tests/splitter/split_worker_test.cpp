@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "held_file.h"
+#include "folder_names.h"
 #include "split_fixture.h"
 #include "splitter/Messages.h"
 #include "splitter/Thread/PartNaming.h"
@@ -117,8 +118,9 @@ TEST(SplitWorker, AYesWhoseFolderCannotBeFoundFailsTheRowInsteadOfTakingTheDrive
     SplitFixture fx;
     TempDir source;
     WriteBytes(source / "b", Pattern(10));
-    // A name without a folder is taken in the current folder; this one is too long to be made a full path.
-    fx.AddEntry(std::string(300, 'r'), 4);
+    // A name without a folder is taken in the current folder; this one is too long to be made a full path, even
+    // in the long form of 32,767 characters.
+    fx.AddEntry(std::string(40000, 'r'), 4);
     fx.AddEntry(source / "b", 4);
     fx.prompts.answers = {IDYES};
     ASSERT_TRUE(fx.Run());
@@ -156,7 +158,7 @@ TEST(SplitWorker, ASourceThatCannotBeOpenedIsSkippedAfterItsPromptAndLeftAlone) 
     auto held = Pattern(3000, 5);
     WriteBytes(source / "good", good);
     WriteBytes(source / "readonly", readOnly);
-    SetFileAttributesA((source / "readonly").c_str(), FILE_ATTRIBUTE_READONLY);
+    SetFileAttributesW(winui::SystemPath(source / "readonly").c_str(), FILE_ATTRIBUTE_READONLY);
     WriteBytes(source / "held", held);
     test_support::HeldFile hold(source / "held");
     ASSERT_TRUE(hold.Held());
@@ -174,8 +176,8 @@ TEST(SplitWorker, ASourceThatCannotBeOpenedIsSkippedAfterItsPromptAndLeftAlone) 
     EXPECT_EQ(fx.report.entries[0].outcome, EntryOutcome::Split);
     // Where read-only files are writable all the same (an administrator's account under wine), the read-only
     // row is split like any other; everywhere else it is skipped.
-    HANDLE probe = CreateFileA((source / "readonly").c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                               nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE probe = CreateFileW(winui::SystemPath(source / "readonly").c_str(), GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     const bool readOnlyHolds = probe == INVALID_HANDLE_VALUE;
     if (!readOnlyHolds)
         CloseHandle(probe);
@@ -191,7 +193,7 @@ TEST(SplitWorker, ASourceThatCannotBeOpenedIsSkippedAfterItsPromptAndLeftAlone) 
     EXPECT_FALSE(Exists(out / "held.0"));
     EXPECT_EQ(fx.Restorers().size(), readOnlyHolds ? 1u : 2u);
     EXPECT_EQ(ReadBytes(source / "readonly"), readOnly);
-    EXPECT_EQ(GetFileAttributesA((source / "readonly").c_str()) & FILE_ATTRIBUTE_READONLY,
+    EXPECT_EQ(GetFileAttributesW(winui::SystemPath(source / "readonly").c_str()) & FILE_ATTRIBUTE_READONLY,
               static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
     // Skipped rows leave the bar as the last file split left it.
     EXPECT_EQ(fx.bar.Maximum(), 3000);
@@ -240,7 +242,7 @@ public:
 private:
     void Remove() {
         for (int n = 0; n <= count_; ++n)
-            DeleteFileA(("C:\\" + name_ + "." + std::to_string(n)).c_str());
+            DeleteFileW(winui::SystemPath("C:\\" + name_ + "." + std::to_string(n)).c_str());
     }
     std::string name_;
     int count_;
@@ -273,7 +275,7 @@ TEST(SplitWorker, AnEmptyListEndsAtOnceWithoutAPrompt) {
 
 // Makes a file of size bytes that holds no data: a sparse file costs nothing however large.
 void MakeSparse(const std::string& path, int64_t size) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    HANDLE file = CreateFileW(winui::SystemPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
     LARGE_INTEGER at{};
     at.QuadPart = size;
@@ -314,7 +316,7 @@ TEST(SplitWorker, FailuresEndTheRunWithTheirOperationAndTheHandlerRunsOnce) {
         const std::string name = FileNameOf(c.path);
         const bool folderInTheWay = c.operation == SplitOperation::CreatePart;
         if (folderInTheWay) {
-            ASSERT_TRUE(CreateDirectoryA((out / (name + ".1")).c_str(), nullptr));
+            ASSERT_TRUE(CreateDirectoryW(winui::SystemPath(out / (name + ".1")).c_str(), nullptr));
             WriteBytes(out / (name + ".1\\inside"), Pattern(5, 12));
         }
         SplitFixture fx;
@@ -345,9 +347,74 @@ TEST(SplitWorker, FailuresEndTheRunWithTheirOperationAndTheHandlerRunsOnce) {
             test_support::RemoveTree(out / (name + ".1"));
         }
         for (int n = 0; n < 4; ++n)
-            DeleteFileA((out / (name + "." + std::to_string(n))).c_str());
+            DeleteFileW(winui::SystemPath(out / (name + "." + std::to_string(n))).c_str());
     }
     EXPECT_EQ(ReadBytes(source / "a"), bytes) << "the source must stay as it was";
+}
+
+// A name repeated count times.
+std::string Repeated(const std::string& piece, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += piece;
+    return text;
+}
+
+TEST(SplitWorker, PartNamesAreMeasuredInUtf16UnitsAgainstTheLongestName) {
+    const std::string cjk = Repeated("日", 85);    // 85 units, 255 bytes of UTF-8
+    const std::string emoji = Repeated("😀", 126);  // 252 units (surrogate pairs), 126 characters
+    const std::string longer = Repeated("😀", 127); // 254 units
+    struct Case {
+        std::string name;
+        int64_t parts;
+        std::string refused; // the part named in the refusal; empty when every name fits
+    } cases[] = {
+        {cjk, 1000, ""},
+        {emoji, 100, ""},                // "….99" is 255 units
+        {emoji, 101, emoji + ".100"},    // "….100" is 256
+        {longer, 1, longer + ".0"},      // already the first part passes
+        {longer, 0, ""},                 // an empty file has no parts to name
+        {std::string(253, 'p'), 10, ""}, // "….9" is 255
+        {std::string(253, 'p'), 11, std::string(253, 'p') + ".10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(winui::Widen(c.name).size()) + " units, " + std::to_string(c.parts) + " parts");
+        std::optional<std::string> refused = OverlongPartName("C:\\destino\\" + c.name, c.parts);
+        EXPECT_EQ(refused.value_or(""), c.refused.empty() ? "" : "C:\\destino\\" + c.refused);
+    }
+}
+
+TEST(SplitWorker, APartNamePastTheLongestNameIsRefusedBeforeAnyPartIsWritten) {
+    TempDir source, out;
+    // 253 letters: "….0" to "….9" are names of 255 characters, "….10" would be 256.
+    const std::string name(253, 'p');
+    const auto bytes = Pattern(1100, 61);
+    WriteBytes(source / name, bytes);
+    struct Case {
+        const char* partSize;
+        bool refused;
+    } cases[] = {{"100", true}, {"110", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.partSize);
+        SplitFixture fx;
+        fx.AddEntryText(source / name, c.partSize);
+        fx.prompts.folders = {out.path()};
+        ASSERT_TRUE(fx.Run());
+        EXPECT_EQ(fx.handlerRuns, 1);
+        if (!c.refused) {
+            EXPECT_EQ(fx.report.end, SplitEnd::Completed);
+            EXPECT_TRUE(PartsMatch(out / name, bytes, 110, 10));
+            continue;
+        }
+        EXPECT_EQ(fx.report.end, SplitEnd::Failed);
+        ASSERT_TRUE(fx.report.failure);
+        EXPECT_EQ(fx.report.failure->operation, SplitOperation::CreatePart);
+        EXPECT_EQ(fx.report.failure->path, out / (name + ".10")) << "the refusal names the part";
+        EXPECT_EQ(fx.report.failure->error, static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
+        EXPECT_TRUE(test_support::FolderNames(out.path()).empty()) << "nothing may be written";
+        EXPECT_TRUE(fx.Restorers().empty());
+    }
+    EXPECT_EQ(ReadBytes(source / name), bytes);
 }
 
 TEST(SplitWorker, TwoRowsOfTheSameNameAndDestinationLeaveTheSecondRowsParts) {
@@ -385,8 +452,8 @@ TEST(SplitWorker, ASourceThatShrinksWhileBeingSplitEndsTheRunWithoutWritingZeros
     options.probe = [path](const SplitProbe& probe) {
         if (probe.point == SplitProbe::Point::PartDone && probe.part == 0) {
             // Another program cuts the file down to 2,500 bytes.
-            HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                      OPEN_EXISTING, 0, nullptr);
+            HANDLE file = CreateFileW(winui::SystemPath(path).c_str(), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
             LARGE_INTEGER at{};
             at.QuadPart = 2500;
             SetFilePointerEx(file, at, nullptr, FILE_BEGIN);

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "winui/Utf8.h"
+
 namespace test_support {
 
 class HeldFile {
@@ -19,8 +21,8 @@ public:
     // Opens path, letting go of any file held before; true when it is held.
     bool Hold(const std::string& path, DWORD share = 0) {
         Release();
-        handle_ =
-            CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        handle_ = CreateFileW(winui::SystemPath(path).c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
         return Held();
     }
     void Release() {

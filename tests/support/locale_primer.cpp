@@ -5,6 +5,6 @@
 #include <windows.h>
 
 int main() {
-    char separator[8];
-    return GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, sizeof separator) > 1 ? 0 : 1;
+    wchar_t separator[8];
+    return GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8) > 1 ? 0 : 1;
 }

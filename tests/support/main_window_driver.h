@@ -8,6 +8,7 @@
 #include "splitter/Main/Main.h"
 #include "winui/Application.h"
 #include "winui/Text.h"
+#include "winui/Utf8.h"
 
 #include <windows.h>
 
@@ -42,10 +43,10 @@ inline std::string Grouped(std::string text) {
     return text;
 }
 
-// Characters typed into a box: posted and handled by the loop like keyboard input.
+// Characters typed into a box (UTF-8): posted and handled by the loop like keyboard input, one UTF-16 unit each.
 inline void Type(HWND box, const std::string& text) {
-    for (char c : text)
-        PostMessageA(box, WM_CHAR, static_cast<unsigned char>(c), 1);
+    for (wchar_t c : winui::Widen(text))
+        PostMessageW(box, WM_CHAR, static_cast<WPARAM>(c), 1);
     Settle();
 }
 
@@ -58,9 +59,9 @@ inline HWND FindDialog(DWORD thread) {
     EnumThreadWindows(
         thread,
         [](HWND hwnd, LPARAM data) -> BOOL {
-            char cls[32] = {};
-            GetClassNameA(hwnd, cls, sizeof cls);
-            if (std::string(cls) == "#32770" && IsWindowVisible(hwnd)) {
+            wchar_t cls[32] = {};
+            GetClassNameW(hwnd, cls, 32);
+            if (std::wstring(cls) == L"#32770" && IsWindowVisible(hwnd)) {
                 reinterpret_cast<Search*>(data)->found = hwnd;
                 return FALSE;
             }
@@ -84,18 +85,18 @@ inline UINT BoxFlags(HWND box) {
     else
         flags = 0xF; // buttons no test expects
     const struct {
-        LPCSTR icon;
+        LPCWSTR icon;
         UINT flag;
-    } icons[] = {{IDI_QUESTION, MB_ICONQUESTION},
-                 {IDI_EXCLAMATION, MB_ICONEXCLAMATION},
-                 {IDI_ASTERISK, MB_ICONINFORMATION},
-                 {IDI_HAND, MB_ICONHAND}};
+    } icons[] = {{reinterpret_cast<LPCWSTR>(IDI_QUESTION), MB_ICONQUESTION},
+                 {reinterpret_cast<LPCWSTR>(IDI_EXCLAMATION), MB_ICONEXCLAMATION},
+                 {reinterpret_cast<LPCWSTR>(IDI_ASTERISK), MB_ICONINFORMATION},
+                 {reinterpret_cast<LPCWSTR>(IDI_HAND), MB_ICONHAND}};
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if ((GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON || !IsWindowVisible(child))
+        if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON || !IsWindowVisible(child))
             continue;
-        auto shown = reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0));
+        auto shown = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
         for (const auto& icon : icons)
-            if (shown && shown == LoadIconA(nullptr, icon.icon))
+            if (shown && shown == LoadIconW(nullptr, icon.icon))
                 flags |= icon.flag;
     }
     return flags;
@@ -183,13 +184,12 @@ private:
                     continue;
                 }
                 unexpectedTicks_ = 0;
-                char text[1024] = {};
-                GetDlgItemTextA(dialog, 0xFFFF, text, sizeof text);
+                std::string text = DialogText(dialog, 0xFFFF);
                 std::lock_guard<std::mutex> lock(mutex_);
-                boxTexts_.push_back(std::string("unexpected: ") + text);
+                boxTexts_.push_back("unexpected: " + text);
                 boxes_.push_back({boxTexts_.back(), BoxFlags(dialog)});
-                PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-                PostMessageA(dialog, WM_CLOSE, 0, 0);
+                PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+                PostMessageW(dialog, WM_CLOSE, 0, 0);
                 continue;
             }
             unexpectedTicks_ = 0;
@@ -212,34 +212,40 @@ private:
     void AnswerOpen(HWND dialog, const Step& step) {
         {
             // The file-type box of the explorer-style dialog.
-            char filter[256] = {};
-            GetDlgItemTextA(dialog, 0x470, filter, sizeof filter);
+            std::string filter = DialogText(dialog, 0x470);
             std::lock_guard<std::mutex> lock(mutex_);
             openFilters_.push_back(filter);
         }
         if (step.path.empty()) {
-            PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
             return;
         }
         // The file name box of the explorer-style dialog (a combo box), or of the old style (an edit).
         HWND name = GetDlgItem(dialog, 0x47C);
         if (!name)
             name = GetDlgItem(dialog, 0x480);
-        SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(step.path.c_str()));
-        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+        std::wstring typed = winui::Widen(step.path);
+        SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                      reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
     }
 
     void AnswerBox(HWND dialog, const Step& step) {
-        char text[1024] = {};
-        GetDlgItemTextA(dialog, 0xFFFF, text, sizeof text);
+        std::string text = DialogText(dialog, 0xFFFF);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             boxTexts_.push_back(text);
             boxes_.push_back({text, BoxFlags(dialog)});
         }
-        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(step.answer, BN_CLICKED),
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(step.answer, BN_CLICKED),
                      reinterpret_cast<LPARAM>(GetDlgItem(dialog, step.answer)));
+    }
+
+    // The text of a dialog's control, in UTF-8.
+    static std::string DialogText(HWND dialog, int id) {
+        wchar_t text[1024] = {};
+        GetDlgItemTextW(dialog, id, text, 1024);
+        return winui::Narrow(text);
     }
 
     DWORD uiThread_;
@@ -259,10 +265,7 @@ private:
 inline void PostDrop(HWND window, const std::vector<std::string>& paths) {
     std::wstring names;
     for (const std::string& path : paths) {
-        std::wstring wide(path.size() + 1, L'\0');
-        int length = MultiByteToWideChar(CP_ACP, 0, path.c_str(), static_cast<int>(path.size()), wide.data(),
-                                         static_cast<int>(wide.size()));
-        names.append(wide.data(), static_cast<size_t>(length));
+        names += winui::Widen(path);
         names.push_back(L'\0');
     }
     names.push_back(L'\0');
@@ -275,13 +278,14 @@ inline void PostDrop(HWND window, const std::vector<std::string>& paths) {
     drop->fWide = TRUE;
     memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), names.data(), bytes);
     GlobalUnlock(memory);
-    PostMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+    PostMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
 }
 
 // A file of the given size in a folder; large sizes are made sparse so they cost no disk.
 inline std::string MakeFile(const test_support::TempDir& dir, const std::string& name, long long size) {
     std::string path = dir / name;
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileW(winui::SystemPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
     LARGE_INTEGER end;
     end.QuadPart = size;
     if (size > (1 << 20)) {

@@ -79,15 +79,15 @@ protected:
     void ChooseUnit(winui::RadioButton& unit) {
         bool enabled = unit.Enabled();
         unit.SetEnabled(true);
-        SendMessageA(unit.hwnd(), BM_CLICK, 0, 0);
+        SendMessageW(unit.hwnd(), BM_CLICK, 0, 0);
         unit.SetEnabled(enabled);
         Settle();
     }
     std::string Panel(int i) const { return form->StatusBar1.PanelText(i); }
     // Selects a preset as a user does from the list: the selection changes and the box tells its parent.
     void ChoosePreset(int index) {
-        SendMessageA(form->ComboBox1.hwnd(), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-        SendMessageA(GetParent(form->ComboBox1.hwnd()), WM_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE),
+        SendMessageW(form->ComboBox1.hwnd(), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        SendMessageW(GetParent(form->ComboBox1.hwnd()), WM_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE),
                      reinterpret_cast<LPARAM>(form->ComboBox1.hwnd()));
         Settle();
     }

@@ -77,9 +77,9 @@ inline void MessageClick(HWND control, Delivery delivery = Delivery::Sent) {
     };
     for (Step step : {Step{WM_MOUSEMOVE, 0}, Step{WM_LBUTTONDOWN, MK_LBUTTON}, Step{WM_LBUTTONUP, 0}}) {
         if (delivery == Delivery::Sent)
-            SendMessageA(control, step.message, step.keys, centre);
+            SendMessageW(control, step.message, step.keys, centre);
         else
-            PostMessageA(control, step.message, step.keys, centre);
+            PostMessageW(control, step.message, step.keys, centre);
     }
 }
 

@@ -7,6 +7,8 @@
 #include "restorer_driver.h"
 #include "mouse_input.h"
 #include "splitter/Main/MainLayout.h"
+#include "ui_test_support.h"
+#include "winui/Utf8.h"
 
 #include <commctrl.h>
 
@@ -41,19 +43,20 @@ inline constexpr int kStep = 20000;          // the longest any single step may 
 class ProgramProcess {
 public:
     ProgramProcess(const std::string& exe, const std::string& folder, const std::vector<std::string>& arguments = {}) {
-        job_ = CreateJobObjectA(nullptr, nullptr);
+        job_ = CreateJobObjectW(nullptr, nullptr);
         if (job_) {
             JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
             limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
             SetInformationJobObject(job_, JobObjectExtendedLimitInformation, &limits, sizeof limits);
         }
-        STARTUPINFOA startup{};
+        STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         std::string commandLine = "\"" + exe + "\"";
         for (const std::string& argument : arguments)
             commandLine += " \"" + argument + "\"";
-        started_ = CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
-                                  folder.c_str(), &startup, &info_) != FALSE;
+        std::wstring wideLine = winui::Widen(commandLine);
+        started_ = CreateProcessW(winui::Widen(exe).c_str(), wideLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                                  nullptr, winui::Widen(folder).c_str(), &startup, &info_) != FALSE;
         if (started_) {
             if (job_)
                 AssignProcessToJobObject(job_, info_.hProcess);
@@ -120,16 +123,16 @@ private:
 // A message to a window of the program that gives up rather than hang the test when the program hangs.
 inline LRESULT Send(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     DWORD_PTR result = 0;
-    if (!SendMessageTimeoutA(window, msg, wParam, lParam, SMTO_NORMAL, kStep, &result))
+    if (!SendMessageTimeoutW(window, msg, wParam, lParam, SMTO_NORMAL, kStep, &result))
         ADD_FAILURE() << "the program did not answer message " << msg;
     return static_cast<LRESULT>(result);
 }
 
 // The text of a control of the program, asked of the control itself (edit boxes keep it in their own store).
 inline std::string ControlText(HWND control) {
-    char text[1024] = {};
-    Send(control, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
-    return text;
+    wchar_t text[1024] = {};
+    Send(control, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text));
+    return winui::Narrow(text);
 }
 
 // Real keys, as the keyboard gives them to the window that has the focus.
@@ -146,12 +149,10 @@ inline void PressKey(WORD key) {
     SendKey(key, true);
 }
 
-// Characters typed one by one, whatever the keyboard layout (the text is in the Windows ANSI code page).
-inline void TypeCharacters(const std::string& ansi) {
-    std::wstring wide(ansi.size(), L'\0');
-    wide.resize(static_cast<size_t>(MultiByteToWideChar(1252, 0, ansi.data(), static_cast<int>(ansi.size()),
-                                                        wide.data(), static_cast<int>(wide.size()))));
-    for (wchar_t c : wide) {
+// Characters typed one by one, whatever the keyboard layout (UTF-8; a character beyond 16 bits goes as the two
+// halves of its surrogate pair, as the system's own input does).
+inline void TypeCharacters(const std::string& text) {
+    for (wchar_t c : winui::Widen(text)) {
         INPUT input[2] = {};
         for (INPUT& key : input) {
             key.type = INPUT_KEYBOARD;
@@ -213,7 +214,7 @@ inline Dialog ShownDialog(DWORD process) {
         return dialog;
     if (GetDlgItem(dialog.window, kFileNameCombo) || GetDlgItem(dialog.window, kFileNameEdit))
         dialog.kind = DialogKind::OpenDialog;
-    else if (FindWindowExA(dialog.window, nullptr, "SysTreeView32", nullptr))
+    else if (FindWindowExW(dialog.window, nullptr, L"SysTreeView32", nullptr))
         dialog.kind = DialogKind::FolderBrowser;
     return dialog;
 }
@@ -222,9 +223,9 @@ inline Dialog ShownDialog(DWORD process) {
 inline std::string LabelTexts(HWND dialog) {
     std::string texts;
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        char name[32] = {};
-        GetClassNameA(child, name, sizeof name);
-        if (std::string(name) == "Static" && IsWindowVisible(child)) {
+        wchar_t name[32] = {};
+        GetClassNameW(child, name, 32);
+        if (std::wstring(name) == L"Static" && IsWindowVisible(child)) {
             texts += '[';
             texts += WindowText(child);
             texts += ']';
@@ -261,7 +262,7 @@ protected:
         Box box = ReadBox(dialog.window);
         ADD_FAILURE() << "a box nobody expected: \"" << box.caption << "\": \"" << box.text << "\"";
         for (int button : {IDCANCEL, IDNO, IDOK})
-            PostMessageA(dialog.window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+            PostMessageW(dialog.window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
         WaitFor([&] { return !IsWindow(dialog.window); }, 5000);
         return false;
     }
@@ -303,16 +304,63 @@ protected:
 
     // The text of a panel of the status bar, without the tabs that place it.
     std::string StatusText(int panel) {
-        RemoteMemory text(program_->Handle(), 512);
-        LRESULT length = LOWORD(Send(Control(MainControl::StatusBar1), SB_GETTEXTA, static_cast<WPARAM>(panel),
+        RemoteMemory text(program_->Handle(), 512 * sizeof(wchar_t));
+        LRESULT length = LOWORD(Send(Control(MainControl::StatusBar1), SB_GETTEXTW, static_cast<WPARAM>(panel),
                                      reinterpret_cast<LPARAM>(text.At())));
-        std::string read(std::min<size_t>(static_cast<size_t>(length), 511), '\0');
-        text.Read(read.data(), read.size());
+        std::wstring wide(std::min<size_t>(static_cast<size_t>(length), 511), L'\0');
+        text.Read(wide.data(), wide.size() * sizeof(wchar_t));
+        std::string read = winui::Narrow(wide);
         size_t start = read.find_first_not_of('\t');
         return start == std::string::npos ? std::string() : read.substr(start);
     }
 
     LRESULT ListRows() { return Send(Control(MainControl::ArchivosList), LVM_GETITEMCOUNT, 0, 0); }
+
+    // The text of a row of the batch list (column 0 is the path), read through memory of the program's process.
+    std::string ListText(int row, int column = 0) {
+        constexpr size_t kUnits = 1024;
+        RemoteMemory remote(program_->Handle(), sizeof(LVITEMW) + kUnits * sizeof(wchar_t));
+        LVITEMW asked{};
+        asked.iSubItem = column;
+        asked.pszText = reinterpret_cast<wchar_t*>(remote.At(sizeof(LVITEMW)));
+        asked.cchTextMax = kUnits;
+        if (!remote.Write(&asked, sizeof asked))
+            return std::string();
+        auto length = static_cast<size_t>(Send(Control(MainControl::ArchivosList), LVM_GETITEMTEXTW,
+                                               static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote.At())));
+        std::wstring text(std::min(length, kUnits - 1), L'\0');
+        remote.Read(text.data(), text.size() * sizeof(wchar_t), sizeof(LVITEMW));
+        return winui::Narrow(text);
+    }
+
+    // The folder icon opens the file-open dialog; the path is typed over its file name box and Enter opens it.
+    void PickThroughOpenDialog(const std::string& path) {
+        ASSERT_TRUE(ClickOn(Control(MainControl::FindFileBtn))) << "the folder button was not reachable";
+        Dialog open;
+        ASSERT_TRUE(Await(
+            [&] {
+                open = ShownDialog(program_->Id());
+                return open.window && open.kind == DialogKind::OpenDialog && IsWindowEnabled(open.window);
+            },
+            "the file-open dialog"));
+        HWND name = GetDlgItem(open.window, kFileNameCombo);
+        if (!name)
+            name = GetDlgItem(open.window, kFileNameEdit);
+        ASSERT_TRUE(FocusBox(name));
+        // Whatever the box proposes is selected and typed over.
+        PressKey(VK_END);
+        SendKey(VK_SHIFT, false);
+        PressKey(VK_HOME);
+        SendKey(VK_SHIFT, true);
+        TypeCharacters(path);
+        ASSERT_TRUE(Await([&] { return ControlText(name) == path; }, "the path typed into the file name box"))
+            << "the box holds \"" << ControlText(name) << "\"";
+        PressKey(VK_RETURN);
+        ASSERT_TRUE(Await([&] { return !IsWindow(open.window) || !IsWindowVisible(open.window); },
+                          "the file-open dialog to close"));
+        ASSERT_TRUE(Await([&] { return ControlText(Control(MainControl::FileEdt)) == path; }, "the file box"))
+            << "the file box holds \"" << ControlText(Control(MainControl::FileEdt)) << "\"";
+    }
 
     // Clicks into a box and waits until the keyboard's input goes there.
     bool FocusBox(HWND box) {

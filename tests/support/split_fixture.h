@@ -56,7 +56,7 @@ private:
 class Gate {
 public:
     Gate()
-        : arrived_(CreateEventA(nullptr, TRUE, FALSE, nullptr)), open_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
+        : arrived_(CreateEventW(nullptr, TRUE, FALSE, nullptr)), open_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
     ~Gate() { Open(); }
     Gate(const Gate&) = delete;
     Gate& operator=(const Gate&) = delete;
@@ -85,8 +85,8 @@ struct RestorerCall {
 class SplitFixture {
 public:
     SplitFixture() {
-        host_ = CreateWindowExA(0, "STATIC", "host", WS_POPUP, 0, 0, 640, 200, nullptr, nullptr,
-                                GetModuleHandleA(nullptr), nullptr);
+        host_ = CreateWindowExW(0, L"STATIC", L"host", WS_POPUP, 0, 0, 640, 200, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
         list.Create(host_, 0, 0, 600, 150);
         list.AddColumn("Archivo a Partir", 250, winui::ListView::Align::Left);
         list.AddColumn("Tamaño de las partes", 130, winui::ListView::Align::Center);

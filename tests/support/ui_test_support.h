@@ -2,10 +2,12 @@
 #pragma once
 
 #include "winui/Application.h"
+#include "winui/Utf8.h"
 
 #include <windows.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -20,10 +22,10 @@ inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 20000) 
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (!winui::Application::Instance().PreTranslate(msg)) {
                 TranslateMessage(&msg);
-                DispatchMessageA(&msg);
+                DispatchMessageW(&msg);
             }
         }
         if (done())
@@ -56,37 +58,61 @@ inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 20000) 
     return true;
 }
 
+// The text of a window of any thread or process, in UTF-8.
+inline std::string WindowText(HWND window) {
+    int length = GetWindowTextLengthW(window);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), length + 1)));
+    return winui::Narrow(text);
+}
+
+// The name of a window's class.
+inline std::string ClassName(HWND window) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return winui::Narrow(name);
+}
+
+// The message of a box of any process (its longest static text), in UTF-8; empty when the box has gone.
+inline std::string BoxText(HWND box) {
+    std::string text;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (ClassName(child) == "Static" && WindowText(child).size() > text.size())
+            text = WindowText(child);
+    return text;
+}
+
 inline void RemoveTree(const std::string& folder) {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(winui::SystemPath(folder + "\\*").c_str(), &found);
     if (search != INVALID_HANDLE_VALUE) {
         do {
-            std::string name = found.cFileName;
+            std::string name = winui::Narrow(found.cFileName);
             if (name == "." || name == "..")
                 continue;
             std::string path = folder + "\\" + name;
-            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            SetFileAttributesW(winui::SystemPath(path).c_str(), FILE_ATTRIBUTE_NORMAL);
             if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
                 RemoveTree(path);
             else
-                DeleteFileA(path.c_str());
-        } while (FindNextFileA(search, &found));
+                DeleteFileW(winui::SystemPath(path).c_str());
+        } while (FindNextFileW(search, &found));
         FindClose(search);
     }
-    RemoveDirectoryA(folder.c_str());
+    RemoveDirectoryW(winui::SystemPath(folder).c_str());
 }
 
 // A fresh, empty folder under the temporary folder, removed with everything in it at the end.
 class TempDir {
 public:
     TempDir() {
-        char base[MAX_PATH];
-        GetTempPathA(MAX_PATH, base);
+        wchar_t base[MAX_PATH];
+        GetTempPathW(MAX_PATH, base);
         static int counter = 0;
         for (;;) {
-            path_ = std::string(base) + "fragmo_test_" + std::to_string(GetCurrentProcessId()) + "_" +
+            path_ = winui::Narrow(base) + "fragmo_test_" + std::to_string(GetCurrentProcessId()) + "_" +
                     std::to_string(GetTickCount()) + "_" + std::to_string(++counter);
-            if (CreateDirectoryA(path_.c_str(), nullptr))
+            if (CreateDirectoryW(winui::SystemPath(path_).c_str(), nullptr))
                 break;
         }
     }
@@ -115,17 +141,17 @@ inline std::vector<char> Pattern(size_t size, unsigned seed = 1) {
 }
 
 inline void WriteBytes(const std::string& path, const std::vector<char>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(std::filesystem::path(winui::SystemPath(path)), std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 inline std::vector<char> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(std::filesystem::path(winui::SystemPath(path)), std::ios::binary);
     return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 inline bool Exists(const std::string& path) {
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return GetFileAttributesW(winui::SystemPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 } // namespace test_support

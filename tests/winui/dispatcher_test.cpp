@@ -86,8 +86,8 @@ TEST(UiDispatcher, ADispatcherThatGoesReleasesItsWaiterAndDropsQueuedTasks) {
 class HostWindow {
 public:
     HostWindow() {
-        hwnd_ = CreateWindowExA(0, "STATIC", "host", WS_POPUP, 0, 0, 300, 50, nullptr, nullptr,
-                                GetModuleHandleA(nullptr), nullptr);
+        hwnd_ = CreateWindowExW(0, L"STATIC", L"host", WS_POPUP, 0, 0, 300, 50, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
     }
     ~HostWindow() { DestroyWindow(hwnd_); }
     HostWindow(const HostWindow&) = delete;

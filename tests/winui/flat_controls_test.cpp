@@ -90,7 +90,7 @@ TEST_F(FlatControlsTest, ButtonClicksOnceOnARealClickAndNeverWhenDisabled) {
 
     button.SetEnabled(false);
     ClickCentre(button.hwnd());
-    SendMessageA(button.hwnd(), BM_CLICK, 0, 0);
+    SendMessageW(button.hwnd(), BM_CLICK, 0, 0);
     Settle(kPaintMs);
     EXPECT_EQ(clicks, 1);
 }
@@ -123,7 +123,7 @@ TEST_F(FlatControlsTest, ButtonPictureIsDrawnWithMagentaLeftOutAndGreyWhenDisabl
     // The picture is centred: its pixel (8, 8) lies at (18, 10), its corner (0, 0) at (10, 2).
     EXPECT_EQ(PixelAt(button.hwnd(), 18, 10), RGB(255, 0, 0));
     EXPECT_EQ(PixelAt(button.hwnd(), 10, 2), kFormColour);
-    EXPECT_EQ(GetWindowLongA(button.hwnd(), GWL_STYLE) & WS_TABSTOP, 0);
+    EXPECT_EQ(GetWindowLongW(button.hwnd(), GWL_STYLE) & WS_TABSTOP, 0);
 
     button.SetEnabled(false);
     Settle(kPaintMs);
@@ -160,46 +160,46 @@ TEST_F(FlatControlsTest, ButtonHintIsRegisteredWithTheOneHintWindow) {
     ASSERT_TRUE(first->Create(form.hwnd(), 20, 20, 80, 24, "Uno"));
     ASSERT_TRUE(second.Create(form.hwnd(), 120, 20, 80, 24, "Dos"));
     int before = winui::Hint::Instance().Count();
-    first->SetHint("Primero");
+    first->SetHint("Primero: año, видео, 日本語, 😀");
     second.SetHint("Segundo");
     HWND tip = winui::Hint::Instance().hwnd();
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(winui::Hint::Instance().Count(), before + 2);
 
-    char text[80] = "";
-    TTTOOLINFOA tool{};
-    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    wchar_t text[80] = L"";
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
     tool.hwnd = form.hwnd();
     tool.uId = reinterpret_cast<UINT_PTR>(first->hwnd());
     tool.lpszText = text;
-    SendMessageA(tip, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&tool));
-    EXPECT_STREQ(text, "Primero");
+    SendMessageW(tip, TTM_GETTEXTW, 80, reinterpret_cast<LPARAM>(&tool));
+    EXPECT_EQ(winui::Narrow(text), "Primero: año, видео, 日本語, 😀") << "the hint keeps every character";
 
-    LOGFONTA font{};
-    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(tip, WM_GETFONT, 0, 0)), sizeof font, &font);
-    EXPECT_STREQ(font.lfFaceName, "MS Sans Serif");
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(tip, WM_GETFONT, 0, 0)), sizeof font, &font);
+    EXPECT_STREQ(font.lfFaceName, L"MS Sans Serif");
     EXPECT_EQ(font.lfHeight, -11);
 
     second.SetHint("");
     EXPECT_EQ(winui::Hint::Instance().Count(), before + 1);
     first.reset();
-    EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), before) << "a destroyed button takes its hint along";
+    EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), before) << "a destroyed button takes its hint along";
 }
 
 TEST_F(FlatControlsTest, LabelTakesFontColourAndMouseEvents) {
     winui::Label label;
     ASSERT_TRUE(label.Create(form.hwnd(), 20, 60, 150, 20, "Enlace"));
-    LOGFONTA inherited{};
-    GetObjectA(label.CurrentFont(), sizeof inherited, &inherited);
-    EXPECT_STREQ(inherited.lfFaceName, "MS Sans Serif") << "the form's font until the label has its own";
+    LOGFONTW inherited{};
+    GetObjectW(label.CurrentFont(), sizeof inherited, &inherited);
+    EXPECT_STREQ(inherited.lfFaceName, L"MS Sans Serif") << "the form's font until the label has its own";
 
     label.SetFont("Arial", 10, winui::kFontBold | winui::kFontUnderline);
     label.SetTextColour(RGB(0, 0, 255));
     label.SetHandCursor(true);
     label.SetTransparent(true);
-    LOGFONTA own{};
-    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(label.hwnd(), WM_GETFONT, 0, 0)), sizeof own, &own);
-    EXPECT_STREQ(own.lfFaceName, "Arial");
+    LOGFONTW own{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(label.hwnd(), WM_GETFONT, 0, 0)), sizeof own, &own);
+    EXPECT_STREQ(own.lfFaceName, L"Arial");
     EXPECT_EQ(own.lfWeight, FW_BOLD);
     EXPECT_TRUE(own.lfUnderline);
     EXPECT_FALSE(own.lfItalic);
@@ -212,7 +212,7 @@ TEST_F(FlatControlsTest, LabelTakesFontColourAndMouseEvents) {
     ClickAt(label.hwnd(), 10, 8);
     EXPECT_TRUE(PumpUntil([&] { return clicks == 1; }, 3000));
     EXPECT_GT(moves, 0);
-    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_HAND)));
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_HAND)));
 
     label.SetTransparent(false);
     label.SetBackgroundColour(RGB(10, 120, 10));
@@ -247,9 +247,9 @@ TEST_F(FlatControlsTest, FormGivesItsFontToTheChildrenThatExist) {
     winui::FlatButton button;
     ASSERT_TRUE(button.Create(form.hwnd(), 20, 20, 80, 24, "Letra"));
     form.SetFont("Courier New", 12, winui::kFontItalic);
-    LOGFONTA font{};
-    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(button.hwnd(), WM_GETFONT, 0, 0)), sizeof font, &font);
-    EXPECT_STREQ(font.lfFaceName, "Courier New");
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(button.hwnd(), WM_GETFONT, 0, 0)), sizeof font, &font);
+    EXPECT_STREQ(font.lfFaceName, L"Courier New");
     EXPECT_TRUE(font.lfItalic);
     EXPECT_EQ(font.lfHeight, -16);
 }

@@ -60,9 +60,9 @@ TEST_F(FormTest, ActivationEventRunsOncePerShowingAlsoAfterABox) {
         LaterStep::After(50, [&] {
             // A box takes the activation away and gives it back: no second activation event.
             LaterStep::After(100, [] {
-                HWND box = FindWindowA("#32770", "box");
+                HWND box = FindWindowW(L"#32770", L"box");
                 if (box)
-                    PostMessageA(box, WM_COMMAND, IDOK, 0);
+                    PostMessageW(box, WM_COMMAND, IDOK, 0);
             });
             winui::Application::Instance().ShowMessageBox("text", "box", MB_OK);
             EXPECT_TRUE(IsWindowEnabled(dialog.hwnd())) << "the box gives the dialog back";
@@ -79,9 +79,9 @@ TEST_F(FormTest, CloseQueryCanRefuseACloseRequest) {
     int asked = 0;
     dialog.OnCloseQuery = [&] { return ++asked > 1; };
     LaterStep::After(50, [&] {
-        SendMessageA(dialog.hwnd(), WM_CLOSE, 0, 0);
+        SendMessageW(dialog.hwnd(), WM_CLOSE, 0, 0);
         EXPECT_TRUE(IsWindowVisible(dialog.hwnd())) << "the first request is refused";
-        SendMessageA(dialog.hwnd(), WM_CLOSE, 0, 0);
+        SendMessageW(dialog.hwnd(), WM_CLOSE, 0, 0);
     });
     EXPECT_EQ(dialog.ShowModal(), IDCANCEL);
     EXPECT_EQ(asked, 2);

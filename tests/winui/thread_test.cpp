@@ -242,7 +242,7 @@ TEST(Thread, ClosesTheThreadHandleItWasGivenWhenItGoes) {
 
 // One owner at a time, wherever the handle is moved: closed once, by the last owner; given up whole by Release.
 TEST(KernelHandle, ClosesItsHandleOnceByItsLastOwner) {
-    HANDLE raw = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE raw = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     ASSERT_NE(raw, nullptr);
     {
         winui::KernelHandle first(raw);
@@ -257,7 +257,7 @@ TEST(KernelHandle, ClosesItsHandleOnceByItsLastOwner) {
     }
     EXPECT_FALSE(HandleOpen(raw)) << "left open by its last owner";
 
-    HANDLE kept = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE kept = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     ASSERT_NE(kept, nullptr);
     {
         winui::KernelHandle owner(kept);

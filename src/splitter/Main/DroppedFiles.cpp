@@ -9,19 +9,20 @@ namespace {
 
 // The full path, as the file-open dialog gives it; a relative name from a command line is made whole here.
 std::string FullPath(const std::string& path) {
-    DWORD length = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
+    std::wstring wide = winui::Widen(path);
+    DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
     if (length == 0)
         return path;
-    std::string full(length, '\0');
-    full.resize(GetFullPathNameA(path.c_str(), length, full.data(), nullptr));
-    return full;
+    std::wstring full(length, L'\0');
+    full.resize(GetFullPathNameW(wide.c_str(), length, full.data(), nullptr));
+    return winui::Narrow(full);
 }
 
 // A folder, or a shell object with no path, cannot be split.
 bool IsNoFile(const std::string& path) {
     if (path.empty())
         return true;
-    DWORD attributes = GetFileAttributesA(path.c_str());
+    DWORD attributes = GetFileAttributesW(winui::SystemPath(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -103,7 +104,7 @@ void TMainForm::AddDroppedFiles(const std::vector<std::string>& files, double pa
 void TMainForm::TakeFilesWhenShown(std::vector<std::string> files) {
     FStartFiles = std::move(files);
     if (!FStartFiles.empty() && IsWindowVisible(hwnd_))
-        PostMessageA(hwnd_, kTakeStartFiles, 0, 0);
+        PostMessageW(hwnd_, kTakeStartFiles, 0, 0);
 }
 
 // Posted once the window is shown: the files of the command line, taken from the window's own loop.

@@ -3,12 +3,13 @@
 
 #include "common/FileHandle.h"
 #include "splitter/Messages.h"
+#include "winui/Utf8.h"
 
 bool TMainForm::FileEdtNamesFile() const {
     std::string path = FileEdt.Text();
     if (path.empty())
         return false;
-    DWORD attributes = GetFileAttributesA(path.c_str());
+    DWORD attributes = GetFileAttributesW(winui::SystemPath(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -29,7 +30,8 @@ void TMainForm::FindFileBtnClick() {
 
 FileHandle TMainForm::OpenToPick(const std::string& path, int64_t& size) {
     // No other opener while the size is read, so the size shown is the size of a file nobody is writing.
-    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    FileHandle file(CreateFileW(winui::SystemPath(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
     LARGE_INTEGER read{};
     if (!file.IsOpen() || !GetFileSizeEx(file.Get(), &read))
         return FileHandle();
@@ -45,7 +47,7 @@ void TMainForm::AskReadOnly(const std::string& path, bool nameIt) {
     if (nameIt)
         question += "\n\n" + path;
     if (ShowMessageText(question, MB_YESNO | MB_ICONQUESTION) == IDYES)
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        SetFileAttributesW(winui::SystemPath(path).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 void TMainForm::PickFile(const std::string& path) {

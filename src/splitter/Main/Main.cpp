@@ -33,9 +33,9 @@ TMainForm::TMainForm() {
     std::string caption = std::string(maker::kProduct) + std::string(78, ' ') + MakerTag();
     CreateForm("Fragmo.TMainForm", caption, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0,
                kMainClientWidth, kMainClientHeight);
-    if (HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1))) {
-        SendMessageA(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-        SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    if (HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1))) {
+        SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+        SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     }
     CreateControls();
     WireEvents();
@@ -100,9 +100,9 @@ void TMainForm::CreateControls() {
 
     at(C::ArchivosList, ArchivosList);
     HWND list = ArchivosList.hwnd();
-    SetWindowLongPtrA(list, GWL_STYLE,
-                      GetWindowLongPtrA(list, GWL_STYLE) | WS_TABSTOP | LVS_SINGLESEL | LVS_SHOWSELALWAYS);
-    ListView_SetExtendedListViewStyle(list, LVS_EX_FLATSB);
+    SetWindowLongPtrW(list, GWL_STYLE,
+                      GetWindowLongPtrW(list, GWL_STYLE) | WS_TABSTOP | LVS_SINGLESEL | LVS_SHOWSELALWAYS);
+    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FLATSB);
     ArchivosList.AddColumn("Archivo a Partir", 250, winui::ListView::Align::Left);
     ArchivosList.AddColumn("Tamaño de las partes", 130, winui::ListView::Align::Center);
     ArchivosList.AddColumn("Tamaño total", 100, winui::ListView::Align::Center);
@@ -229,15 +229,20 @@ void TMainForm::WireEvents() {
 
 // The window is shown for the first time: the file-open dialog starts in the program's own folder.
 void TMainForm::FormShow() {
-    char path[MAX_PATH] = {};
-    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path, length);
+    // The program may live deeper than the classic limit: grow the buffer until the whole path fits.
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD length = 0;
+    while ((length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()))) >= path.size() &&
+           path.size() < 32768)
+        path.resize(path.size() * 2);
+    path.resize(length);
+    std::string folder = winui::Narrow(path);
     size_t slash = folder.find_last_of("\\/");
     OpenDialog1.InitialDir = slash == std::string::npos ? std::string() : folder.substr(0, slash);
     // The tab strip takes the keyboard first, as the page's Tab order begins there.
     SetFocus(Paginas.hwnd());
     if (!FStartFiles.empty())
-        PostMessageA(hwnd_, kTakeStartFiles, 0, 0);
+        PostMessageW(hwnd_, kTakeStartFiles, 0, 0);
 }
 
 // The active tab changed: show its page alone.
@@ -251,12 +256,12 @@ void TMainForm::PaginasTabChanged() {
 // The mail link was clicked: a new message to the maker in the system's mail program.
 void TMainForm::Label9Click() {
     std::string link = std::string("mailto:") + maker::kMail + "?subject=Fragmo_XL";
-    ShellExecuteA(hwnd_, "Open", link.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecuteW(hwnd_, L"Open", winui::Widen(link).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 // The web link was clicked: the maker's page in the system's browser.
 void TMainForm::Label11Click() {
-    ShellExecuteA(hwnd_, "Open", maker::kWebPage, nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecuteW(hwnd_, L"Open", winui::Widen(maker::kWebPage).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 // The pointer moved over a link.

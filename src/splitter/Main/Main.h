@@ -20,6 +20,7 @@
 #include "winui/RadioButton.h"
 #include "winui/StatusBar.h"
 #include "winui/TabControl.h"
+#include "winui/Utf8.h"
 
 #include <cstdint>
 #include <functional>
@@ -95,10 +96,10 @@ public:
     // Takes the files of the command line once the window is shown and its loop runs.
     void TakeFilesWhenShown(std::vector<std::string> files);
 
-    // How file picking reads a file's attributes. Tests replace it: wine reports every file as archived, so a
-    // file marked read-only alone exists only on Windows.
+    // How file picking reads a file's attributes (path in UTF-8). Tests replace it: wine reports every file as
+    // archived, so a file marked read-only alone exists only on Windows.
     std::function<DWORD(const char* path)> ReadFileAttributes = [](const char* path) {
-        return GetFileAttributesA(path);
+        return GetFileAttributesW(winui::SystemPath(path).c_str());
     };
 
     int64_t OriginalSize() const { return FOriginalSize; }

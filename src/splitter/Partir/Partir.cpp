@@ -159,14 +159,14 @@ void TPartirFrm::EndRun() {
     WPARAM quitCode = 0;
     while (FWorker) {
         MSG msg;
-        while (FWorker && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        while (FWorker && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) {
                 quit = true;
                 quitCode = msg.wParam;
                 continue;
             }
             TranslateMessage(&msg);
-            DispatchMessageA(&msg);
+            DispatchMessageW(&msg);
         }
         if (FWorker)
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);

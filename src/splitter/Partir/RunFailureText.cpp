@@ -1,5 +1,7 @@
 #include "splitter/Partir/RunFailureText.h"
 
+#include "winui/Utf8.h"
+
 #include <cstdio>
 
 namespace {
@@ -82,11 +84,11 @@ std::string RefusalText(const NameRefusal& refusal) {
 } // namespace
 
 std::string SystemErrorText(DWORD error) {
-    char* buffer = nullptr;
+    wchar_t* buffer = nullptr;
     DWORD length =
-        FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, error, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
-    std::string text(buffer ? buffer : "", buffer ? length : 0);
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::string text = winui::Narrow(std::wstring_view(buffer ? buffer : L"", buffer ? length : 0));
     if (buffer)
         LocalFree(buffer);
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ' || text.back() == '.'))

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-// The longest path the file calls take, without its final zero, and the longest name of one folder entry; both
-// in UTF-16 units, as the file system counts them.
-inline constexpr size_t kMaxPathUnits = MAX_PATH - 1;
+// The longest path the file calls take in their long form ("\\?\" and the path and its final zero in 32,767
+// units), and the longest name of one folder entry; both in UTF-16 units, as the file system counts them.
+inline constexpr size_t kMaxPathUnits = 32767 - 4 - 1;
 inline constexpr size_t kMaxNameUnits = 255;
 
 enum class NameProblem {

@@ -1,8 +1,10 @@
 #include "splitter/Thread/PartFile.h"
 
+#include "winui/Utf8.h"
+
 PartFile::PartFile(std::string path)
     : path_(std::move(path)),
-      file_(CreateFileA(path_.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+      file_(CreateFileW(winui::SystemPath(path_).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)),
       created_(file_.IsOpen()) {}
 
@@ -18,5 +20,5 @@ bool PartFile::Discard() {
         return true;
     settled_ = true; // removed or not, it is not ours to remove twice
     file_.Close();
-    return DeleteFileA(path_.c_str()) != FALSE;
+    return DeleteFileW(winui::SystemPath(path_).c_str()) != FALSE;
 }

@@ -13,35 +13,25 @@ namespace {
 // A mapping object and a view of it, released in the order the system wants.
 class MappedFile {
 public:
-    explicit MappedFile(HANDLE file) {
-        mapping_ = CreateFileMappingA(file, nullptr, PAGE_READWRITE, 0, 0, nullptr);
-        if (mapping_)
-            view_ = static_cast<char*>(MapViewOfFile(mapping_, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+    explicit MappedFile(HANDLE file) : mapping_(CreateFileMappingW(file, nullptr, PAGE_READWRITE, 0, 0, nullptr)) {
+        if (mapping_.IsOpen())
+            view_ = MappedView(MapViewOfFile(mapping_.Get(), FILE_MAP_ALL_ACCESS, 0, 0, 0));
     }
-    ~MappedFile() { Release(); }
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
 
-    char* view() const { return view_; }
+    char* view() const { return static_cast<char*>(view_.Get()); }
 
     // Writes the view back and lets it go; false (error in GetLastError) when the system refused.
     bool Release() {
         bool ok = true;
-        if (view_) {
-            ok = FlushViewOfFile(view_, 0) != FALSE;
-            ok = UnmapViewOfFile(view_) != FALSE && ok;
-            view_ = nullptr;
-        }
-        if (mapping_) {
-            ok = CloseHandle(mapping_) != FALSE && ok;
-            mapping_ = nullptr;
-        }
-        return ok;
+        if (view_.IsOpen())
+            ok = FlushViewOfFile(view_.Get(), 0) != FALSE;
+        ok = view_.Close() && ok;
+        return mapping_.Close() && ok;
     }
 
 private:
-    HANDLE mapping_ = nullptr;
-    char* view_ = nullptr;
+    KernelHandle mapping_; // declared first: the view goes before it
+    MappedView view_;
 };
 
 std::optional<SplitFailure> Failure(const std::string& path, DWORD error) {
@@ -111,8 +101,8 @@ std::optional<SplitFailure> SaveAndPatch(const std::string& path, const void* im
                                          const std::string& fileName, int partCount, const FileCheck& check,
                                          bool& created) {
     {
-        FileHandle saved(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+        FileHandle saved(CreateFileW(winui::SystemPath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!saved.IsOpen())
             return Failure(path, GetLastError());
         created = true;
@@ -125,8 +115,8 @@ std::optional<SplitFailure> SaveAndPatch(const std::string& path, const void* im
             return Failure(path, GetLastError());
     }
 
-    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    FileHandle file(CreateFileW(winui::SystemPath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsOpen())
         return Failure(path, GetLastError());
     MappedFile mapped(file.Get());
@@ -145,13 +135,8 @@ std::optional<SplitFailure> SaveAndPatch(const std::string& path, const void* im
 } // namespace
 
 std::wstring SystemFileName(const std::string& fileName) {
-    // The splitter's strings are UTF-8 in a build whose literals are, and ANSI in one that still converts them.
-    if constexpr (sizeof("ñ") == 3)
-        return winui::Widen(fileName);
-    const int length = MultiByteToWideChar(CP_ACP, 0, fileName.data(), static_cast<int>(fileName.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(std::max(length, 0)), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, fileName.data(), static_cast<int>(fileName.size()), wide.data(), length);
-    return wide;
+    // The splitter's strings are UTF-8.
+    return winui::Widen(fileName);
 }
 
 bool FitsPatchBlock(const std::wstring& fileName) {
@@ -185,7 +170,7 @@ std::optional<SplitFailure> EmitRestorer(const std::string& folder, const std::s
     if (!FitsPatchBlock(fileName))
         return Failure(path, ERROR_FILENAME_EXCED_RANGE);
 
-    HRSRC found = FindResourceA(nullptr, "RECUPERADOR_BASE", "FILE");
+    HRSRC found = FindResourceW(nullptr, L"RECUPERADOR_BASE", L"FILE");
     HGLOBAL loaded = found ? LoadResource(nullptr, found) : nullptr;
     const void* image = loaded ? LockResource(loaded) : nullptr;
     const DWORD size = found ? SizeofResource(nullptr, found) : 0;
@@ -196,6 +181,6 @@ std::optional<SplitFailure> EmitRestorer(const std::string& folder, const std::s
     std::optional<SplitFailure> failure = SaveAndPatch(path, image, size, fileName, partCount, check, created);
     // A restorer cut short or left unpatched would run and rebuild nothing right: no such file stays.
     if (failure && created)
-        DeleteFileA(path.c_str());
+        DeleteFileW(winui::SystemPath(path).c_str());
     return failure;
 }

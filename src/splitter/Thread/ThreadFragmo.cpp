@@ -11,6 +11,7 @@
 #include "winui/ListView.h"
 #include "winui/ProgressBar.h"
 #include "winui/UiDispatcher.h"
+#include "winui/Utf8.h"
 
 #include <algorithm>
 #include <new>
@@ -37,15 +38,24 @@ std::optional<std::string> SourceFolder(const std::string& path) {
     std::string folder = FolderOf(path);
     if (!folder.empty())
         return folder;
-    char full[MAX_PATH];
-    char* namePart = nullptr;
-    DWORD length = GetFullPathNameA(path.c_str(), MAX_PATH, full, &namePart);
-    if (length == 0 || length >= MAX_PATH || FolderOf(full).empty()) {
-        if (length != 0)
-            SetLastError(ERROR_FILENAME_EXCED_RANGE);
+    std::wstring wide = winui::Widen(path);
+    // The longest path the system has room for, even in its long form.
+    if (wide.size() >= 32767) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
         return std::nullopt;
     }
-    return FolderOf(full);
+    DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    std::wstring full(length, L'\0');
+    if (length != 0)
+        length = GetFullPathNameW(wide.c_str(), length, full.data(), nullptr);
+    full.resize(length);
+    std::string folder8 = FolderOf(winui::Narrow(full));
+    if (length == 0 || folder8.empty()) {
+        if (length != 0)
+            SetLastError(ERROR_BAD_PATHNAME);
+        return std::nullopt;
+    }
+    return folder8;
 }
 
 // What a file looked like when its cut began: a change of either means it was written to meanwhile.
