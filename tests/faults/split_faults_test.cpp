@@ -199,7 +199,7 @@ TEST_F(SplitFaults, ASourceThatShrinksOrGrowsWhileItIsSplitEndsTheRunAsAFailure)
 // A name whose parts' paths pass what the platform's paths hold: the name of 255 characters (the longest a file
 // may have) can only lie in a drive's root, and its parts' names are longer still; a shorter name whose parts
 // fit but whose restorer's name does not.
-TEST_F(SplitFaults, NamesLongerThanThePlatformsPathsEndTheRunWithNothingHalfWritten) {
+TEST_F(SplitFaults, NamesLongerThanAFolderEntryEndTheRunWithNothingHalfWritten) {
     { // 255 characters, in the root of the system drive.
         const std::string name(255, 'x');
         const std::string path = "C:\\" + name;
@@ -212,19 +212,43 @@ TEST_F(SplitFaults, NamesLongerThanThePlatformsPathsEndTheRunWithNothingHalfWrit
                  out / "destino");
         EXPECT_TRUE(FolderNames(out / "destino").empty());
     }
-    { // The parts fit MAX_PATH; "Restaurador de " and ".exe" around the name do not.
-        TempDir source, out;
-        const std::string destination = out / "destino";
-        const size_t room = MAX_PATH - 1 - (destination.size() + 1);
-        const std::string name(room - 4, 'r'); // name.0 .. name.2 fit
-        RunFault({"restorer path too long",
-                  3000,
-                  1000,
-                  false,
-                  {"no se pudo escribir el restaurador", SystemErrorText(ERROR_FILENAME_EXCED_RANGE)},
-                  3},
-                 source / name, destination);
+    { // The parts' names fit a folder entry; "Restaurador de " and ".exe" around the name do not.
+        // In the drive's root, so that the source's path stays short enough for the open dialog.
+        const std::string name(240, 'r');
+        const std::string path = "C:\\" + name;
+        struct Cleanup {
+            std::string path;
+            ~Cleanup() { DeleteFileW(winui::SystemPath(path).c_str()); }
+        } cleanup{path};
+        TempDir out;
+        RunFault({"restorer name too long", 3000, 1000, false, {"no se pudo escribir el restaurador"}, 3}, path,
+                 out / "destino");
     }
+}
+
+// Paths past the classic 260 characters are no fault: the source, its parts and its restorer are all written.
+TEST_F(SplitFaults, PathsLongerThanTheClassicLimitAreSplitWhole) {
+    TempDir source, out;
+    const std::string destination = out / "destino";
+    ASSERT_TRUE(CreateDirectoryW(winui::SystemPath(destination).c_str(), nullptr));
+    // name.0 and the restorer's path pass 260 characters, each name stays within a folder entry.
+    const std::string name(MAX_PATH - destination.size(), 'r');
+    const std::vector<char> bytes = Pattern(3000, 7);
+    WriteBytes(source / name, bytes);
+    WholeProgram program;
+    // Dropped rather than typed: wine's open dialog overruns a buffer of the classic length with a longer path.
+    main_test::PostDrop(program.form.hwnd(), {source / name});
+    ASSERT_TRUE(test_support::PumpUntil([&] { return program.form.FileEdt.Text() == source / name; }));
+    main_test::Type(program.form.ComboBox1.EditHandle(), "1000");
+    test_input::MessageClick(program.form.AddBtn.hwnd());
+    ASSERT_TRUE(test_support::PumpUntil([&] { return program.form.ArchivosList.RowCount() == 1; }));
+    program.prompts.folders = {destination};
+    ASSERT_TRUE(program.Split());
+    EXPECT_TRUE(program.Boxes().empty()) << program.Boxes().front();
+    int wholeParts = 0;
+    EXPECT_TRUE(OnlyWholeParts(destination + "\\" + name, bytes, 1000, wholeParts));
+    EXPECT_EQ(wholeParts, 3);
+    EXPECT_TRUE(Exists(destination + "\\Restaurador de " + name + ".exe"));
 }
 
 // Sources that cannot be opened when their turn comes are skipped after their prompt, the run goes on with the
