@@ -64,7 +64,7 @@ protected:
                 // Closing the application is a close request to its main form, which may refuse it or put it
                 // off (a modal showing below it on the stack must end first).
                 if (Form* main = Application::Instance().MainForm())
-                    SendMessageA(main->hwnd(), WM_CLOSE, 0, 0);
+                    SendMessageW(main->hwnd(), WM_CLOSE, 0, 0);
                 return 0;
             default:
                 return CustomWindow::HandleMessage(msg, wParam, lParam);

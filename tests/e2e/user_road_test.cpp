@@ -165,7 +165,8 @@ TEST_F(UserRoad, TwoFilesPickedSizedAddedSplitIntoChosenFoldersAndRebuiltByTheir
             ASSERT_TRUE(
                 CopyFileW(winui::SystemPath(*outs[i] / name).c_str(), winui::SystemPath(restore / name).c_str(), TRUE))
                 << name;
-        RestorerProcess restorer(restore / ("Restaurador de " + files[i].name + ".exe"), restore.Path());
+        RestorerProcess restorer(winui::Widen(restore / ("Restaurador de " + files[i].name + ".exe")),
+                                 winui::Widen(restore.Path()));
         ASSERT_NE(restorer.Window(), nullptr) << "no restorer window";
         ASSERT_TRUE(restorer.Click(kRestaurar)) << "the pointer did not reach \"Restaurar\"";
         Box box = restorer.WaitForBox();

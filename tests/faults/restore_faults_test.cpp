@@ -129,7 +129,7 @@ TEST_P(RestoreFaults, TheEmittedRestorerRebuildsOrFailsLeavingNothingBehind) {
         partsBefore.push_back(ReadBytes(out / (name + "." + std::to_string(n))));
     std::vector<std::string> namesBefore = test_support::FolderNames(out.path());
 
-    restorer_test::RestorerProcess restorer(exe, out.path());
+    restorer_test::RestorerProcess restorer(winui::Widen(exe), winui::Widen(out.path()));
     ASSERT_NE(restorer.Window(), nullptr) << "the restorer did not start";
     ASSERT_TRUE(restorer.Click(restorer_test::kRestaurar));
     restorer_test::Box box = restorer.WaitForBox();
@@ -193,7 +193,7 @@ TEST(RestoreFaultsOnDisk, ADiskThatFillsUpLeavesNothingBehind) {
     restorer_test::PatchCheckBlock(exe, bytes.size(), Crc32Update(0, bytes.data(), bytes.size()));
     const std::vector<std::string> namesBefore = test_support::FolderNames(out);
 
-    restorer_test::RestorerProcess restorer(exe, out);
+    restorer_test::RestorerProcess restorer(winui::Widen(exe), winui::Widen(out));
     ASSERT_NE(restorer.Window(), nullptr) << "the restorer did not start";
     ASSERT_TRUE(restorer.Click(restorer_test::kRestaurar));
     restorer_test::Box box = restorer.WaitForBox();

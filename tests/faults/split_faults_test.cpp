@@ -61,8 +61,8 @@ void ResizeSource(const std::string& path, long long size) {
 
 // The same, writing other bytes over the source's first ones: its size stays.
 void OverwriteSource(const std::string& path) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              0, nullptr);
+    HANDLE file = CreateFileW(winui::SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
     const char other[16] = "otros 16 bytes.";
     DWORD written = 0;
     WriteFile(file, other, sizeof other, &written, nullptr);
@@ -273,8 +273,33 @@ TEST_F(SplitFaults, NamesThePlatformCannotTakeRefuseTheirEntryBeforeAnythingIsWr
         EXPECT_EQ(program.ends, 1);
         EXPECT_EQ(program.form.ArchivosList.RowCount(), 0);
         for (const std::string& name : FolderNames(next.path()))
-            DeleteFileA((next / name).c_str());
+            DeleteFileW(winui::SystemPath(next / name).c_str());
     }
+}
+
+// Paths past the classic 260 characters are no fault: the source, its parts and its restorer are all written.
+TEST_F(SplitFaults, PathsLongerThanTheClassicLimitAreSplitWhole) {
+    TempDir source, out;
+    const std::string destination = out / "destino";
+    ASSERT_TRUE(CreateDirectoryW(winui::SystemPath(destination).c_str(), nullptr));
+    // name.0 and the restorer's path pass 260 characters, each name stays within a folder entry.
+    const std::string name(MAX_PATH - destination.size(), 'r');
+    const std::vector<char> bytes = Pattern(3000, 7);
+    WriteBytes(source / name, bytes);
+    WholeProgram program;
+    // Dropped rather than typed: wine's open dialog overruns a buffer of the classic length with a longer path.
+    main_test::PostDrop(program.form.hwnd(), {source / name});
+    ASSERT_TRUE(test_support::PumpUntil([&] { return program.form.FileEdt.Text() == source / name; }));
+    main_test::Type(program.form.ComboBox1.EditHandle(), "1000");
+    test_input::MessageClick(program.form.AddBtn.hwnd());
+    ASSERT_TRUE(test_support::PumpUntil([&] { return program.form.ArchivosList.RowCount() == 1; }));
+    program.prompts.folders = {destination};
+    ASSERT_TRUE(program.Split());
+    EXPECT_TRUE(program.Boxes().empty()) << program.Boxes().front();
+    int wholeParts = 0;
+    EXPECT_TRUE(OnlyWholeParts(destination + "\\" + name, bytes, 1000, wholeParts));
+    EXPECT_EQ(wholeParts, 3);
+    EXPECT_TRUE(Exists(destination + "\\Restaurador de " + name + ".exe"));
 }
 
 // Sources that cannot be opened when their turn comes are skipped after their prompt, the run goes on with the

@@ -310,9 +310,9 @@ TEST_F(MainWindowTest, SizeLabelChangesToASmallerUnitOnlyWhenTheFileIsSmall) {
 TEST_F(MainWindowTest, PresetsLargerThanTheFileAreDropped) {
     std::vector<std::string> items;
     for (int i = 0; i < form->ComboBox1.ItemCount(); ++i) {
-        char item[64] = {};
+        wchar_t item[64] = {};
         SendMessageW(form->ComboBox1.hwnd(), CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item));
-        items.push_back(item);
+        items.push_back(winui::Narrow(item));
     }
     EXPECT_EQ(items, (std::vector<std::string>{"1,44 Mg (Floppy Disk)", "650 Mg (Cd-Rom)", "4 Gb (Usb FAT32)"}));
     struct Case {

@@ -75,7 +75,7 @@ TEST(Peers, PiecesCutByGnuSplitAreRebuiltByAPatchedRestorer) {
             CopyFileW(winui::SystemPath(restorer_test::TemplatePath()).c_str(), winui::SystemPath(exe).c_str(), FALSE));
         restorer_test::PatchRestorer(exe, "Restaurador de " + name, name, count);
 
-        restorer_test::RestorerProcess restorer(exe, folder);
+        restorer_test::RestorerProcess restorer(winui::Widen(exe), winui::Widen(folder));
         ASSERT_NE(restorer.Window(), nullptr) << "the restorer did not start";
         ASSERT_TRUE(restorer.Click(restorer_test::kRestaurar));
         restorer_test::Box box = restorer.WaitForBox();

@@ -157,7 +157,7 @@ TEST_F(BigFiles, AFileOfMoreThan4GiBIsCutIntoPartsOf2GiBAndOf4GiBLessOneAndRebui
         const std::string exe = out + "\\Restaurador de video.mkv.exe";
         ASSERT_TRUE(Exists(exe));
         {
-            restorer_test::RestorerProcess restorer(exe, out);
+            restorer_test::RestorerProcess restorer(winui::Widen(exe), winui::Widen(out));
             ASSERT_NE(restorer.Window(), nullptr) << "the restorer did not start";
             ASSERT_TRUE(restorer.Click(restorer_test::kRestaurar));
             restorer_test::Box box = restorer.WaitForBox(600000);

@@ -47,9 +47,9 @@ TEST(EntryNames, ANameThatCannotBeWrittenRefusesTheEntry) {
     const std::string deep = "C:\\" + std::string(kMaxPathUnits - 24, 'c') + "\\";
     const std::string restorerName = "Restaurador de a.avi.exe";
     const size_t room = kMaxPathUnits - root.size() - 1 - restorerName.size();
-    const std::wstring eAcute = L"\u00E9";                          // 1 unit; 2 bytes in UTF-8
-    const std::wstring sun = L"\u65E5";                             // 1 unit; 3 bytes in UTF-8
-    const std::wstring smile = L"\U0001F600";                       // 2 units; 4 bytes in UTF-8
+    const std::wstring eAcute = L"\u00E9";    // 1 unit; 2 bytes in UTF-8
+    const std::wstring sun = L"\u65E5";       // 1 unit; 3 bytes in UTF-8
+    const std::wstring smile = L"\U0001F600"; // 2 units; 4 bytes in UTF-8
     struct Case {
         const char* title;
         std::string folder, fileName;

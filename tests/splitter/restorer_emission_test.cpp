@@ -183,7 +183,7 @@ TEST(RestorerEmission, NamesUpTo255UnitsAreTakenAndLongerOnesRefusedBeforeAnythi
             const std::string exe = out / "r.exe";
             WriteBytes(exe, patched);
             // The restorer takes the whole title as its window's caption.
-            restorer_test::RestorerProcess restorer(exe, out.path());
+            restorer_test::RestorerProcess restorer(winui::Widen(exe), winui::Widen(out.path()));
             ASSERT_NE(restorer.Window(), nullptr) << "the restorer did not start";
             EXPECT_EQ(test_support::WindowText(restorer.Window()), "Restaurador de " + name);
             continue;
@@ -259,7 +259,7 @@ TEST(RestorerEmission, TheEmittedRestorerRebuildsTheSplitFile) {
         const std::string exe = out / ("Restaurador de " + c.name + ".exe");
         ASSERT_TRUE(PatchedAsExpected(ReadBytes(exe), c.name, c.parts, CheckOf(bytes)));
 
-        restorer_test::RestorerProcess restorer(exe, out.path());
+        restorer_test::RestorerProcess restorer(winui::Widen(exe), winui::Widen(out.path()));
         ASSERT_NE(restorer.Window(), nullptr) << "the restorer did not start";
         EXPECT_EQ(test_support::WindowText(restorer.Window()), "Restaurador de " + c.name);
         ASSERT_TRUE(restorer.Click(restorer_test::kRestaurar));

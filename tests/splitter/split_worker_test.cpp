@@ -493,8 +493,8 @@ TEST(SplitWorker, ASourceWrittenToInPlaceWhileBeingSplitGetsNoRestorer) {
             if (probe.point != SplitProbe::Point::PartDone || probe.part != 0)
                 return;
             Sleep(50);
-            HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                      OPEN_EXISTING, 0, nullptr);
+            HANDLE file = CreateFileW(winui::SystemPath(path).c_str(), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
             DWORD written = 0;
             if (writes)
                 WriteFile(file, "XYZ", 3, &written, nullptr);

@@ -25,14 +25,25 @@ using restorer_test::Bytes;
 using restorer_test::FindProcessWindow;
 using restorer_test::kRestaurar;
 using restorer_test::Pattern;
-using restorer_test::ReadAll;
 using restorer_test::ReadBox;
 using restorer_test::RestorerProcess;
 using restorer_test::WaitFor;
 using restorer_test::WindowText;
-using restorer_test::WriteAll;
-// The shell's headers have a Folder of their own.
-using TestFolder = restorer_test::Folder;
+// Files and folders of any name, through the wide calls.
+inline Bytes ReadAll(const std::string& path) {
+    return test_support::ReadBytes(path);
+}
+inline void WriteAll(const std::string& path, const Bytes& bytes) {
+    test_support::WriteBytes(path, bytes);
+}
+
+// A fresh folder, removed with everything in it (names of any script) at the end. The shell's headers have a
+// Folder of their own, hence the name.
+class TestFolder : public test_support::TempDir {
+public:
+    const std::string& Path() const { return path(); }
+    std::vector<std::string> Names() const { return test_support::FolderNames(path()); }
+};
 
 inline constexpr int kFileNameCombo = 0x47C; // the open dialog's file name box, explorer style
 inline constexpr int kFileNameEdit = 0x480;  // the same box, old style

@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "splitter/Thread/PartNaming.h"
+
 // The longest path the file calls take in their long form ("\\?\" and the path and its final zero in 32,767
-// units), and the longest name of one folder entry; both in UTF-16 units, as the file system counts them.
+// units), in UTF-16 units as the file system counts them; the longest name, kMaxNameUnits, is the parts' own.
 inline constexpr size_t kMaxPathUnits = 32767 - 4 - 1;
-inline constexpr size_t kMaxNameUnits = 255;
 
 enum class NameProblem {
     RestorerFields, // the restorer image cannot hold the name (FitsPatchBlock)
