@@ -5,6 +5,7 @@
 #include "splitter/Messages.h"
 #include "splitter/Thread/PartNaming.h"
 #include "splitter/Thread/PartTable.h"
+#include "splitter/Thread/Sidecars.h"
 #include "splitter/Thread/SourceFile.h"
 #include "winui/ListView.h"
 #include "winui/ProgressBar.h"
@@ -95,6 +96,8 @@ TThreadFragmo::TThreadFragmo(winui::ListView& listView, winui::ProgressBar& prog
     }
     if (!FOptions.emitRestorer)
         FOptions.emitRestorer = EmitRestorer;
+    if (!FOptions.writeSidecars)
+        FOptions.writeSidecars = WriteSidecars;
     if (FOptions.startThread)
         SetStarter(FOptions.startThread);
     FProgress = std::make_unique<winui::ProgressFeed>(*FProgressBar, Ui());
@@ -110,6 +113,7 @@ void TThreadFragmo::Execute() {
         FReport.end = SplitEnd::Failed;
         FReport.failure = SplitFailure{SplitOperation::Unexpected, std::string(), ERROR_NOT_ENOUGH_MEMORY};
     }
+    FHash.reset(); // waits for the block it may still be hashing after a stop or a failure
     FProgress->Flush();
 }
 
@@ -226,8 +230,9 @@ bool TThreadFragmo::SplitEntry(int row, EntryReport& entry) {
         }
         // The buffer comes before the first part, so a failed allocation leaves nothing behind.
         if (!FBuffer) {
-            FBuffer.reset(new (std::nothrow) char[kCopyBlockSize]);
-            if (!FBuffer)
+            FBuffer.reset(new (std::nothrow) char[2 * kCopyBlockSize]);
+            FHash.reset(new (std::nothrow) HashThread);
+            if (!FBuffer || !FHash)
                 return Fail(SplitOperation::AllocateBuffer, path, ERROR_NOT_ENOUGH_MEMORY);
         }
         const std::string partPath = PartFileName(baseName, n);
@@ -266,7 +271,11 @@ bool TThreadFragmo::SplitEntry(int row, EntryReport& entry) {
     if (!source.Close())
         return Fail(SplitOperation::CloseSource, path, GetLastError());
 
-    if (std::optional<SplitFailure> failure = FOptions.emitRestorer(destination, fileName, n, FileCheck{size, crc})) {
+    const FileCheck check{size, crc, FHash ? FHash->Finish() : Sha256().Final()};
+    std::optional<SplitFailure> failure = FOptions.emitRestorer(destination, fileName, n, check);
+    if (!failure)
+        failure = FOptions.writeSidecars(destination, fileName, n, check);
+    if (failure) {
         FReport.end = SplitEnd::Failed;
         FReport.failure = *failure;
         return false;
@@ -276,32 +285,42 @@ bool TThreadFragmo::SplitEntry(int row, EntryReport& entry) {
 }
 
 // Moves length bytes from the source's current place to the part, one block at a time, adding each block to the
-// file's CRC while it is still in the processor's cache. A pause or a stop is seen between blocks. A read that
-// comes up short means the source changed under us: the run ends rather than write anything but the file's own
-// bytes.
+// file's CRC while it is still in the processor's cache and handing it to the hash thread, which takes its
+// SHA-256 while the next block is read into the other half of the buffer. A pause or a stop is seen between blocks. A
+// read that comes up short means the source changed under us: the run ends rather than write anything but the file's
+// own bytes.
 TThreadFragmo::CopyEnd TThreadFragmo::CopyPart(HANDLE source, HANDLE part, const std::string& partPath,
                                                const std::string& sourcePath, int row, int n, int64_t length,
                                                uint32_t& crc) {
     ByteCount done = 0;
     while (done < length) {
         const DWORD chunk = static_cast<DWORD>(std::min<ByteCount>(length - done, kCopyBlockSize));
+        char* block = NextBlock();
         DWORD got = 0;
-        if (!ReadFile(source, FBuffer.get(), chunk, &got, nullptr))
+        if (!ReadFile(source, block, chunk, &got, nullptr))
             return Failed(SplitOperation::ReadSource, sourcePath, GetLastError());
         if (got < chunk)
             return Failed(SplitOperation::ReadSource, sourcePath, ERROR_HANDLE_EOF);
         DWORD put = 0;
-        if (!WriteFile(part, FBuffer.get(), got, &put, nullptr))
+        if (!WriteFile(part, block, got, &put, nullptr))
             return Failed(SplitOperation::WritePart, partPath, GetLastError());
         if (put < got)
             return Failed(SplitOperation::WritePart, partPath, ERROR_DISK_FULL);
-        crc = Crc32Update(crc, FBuffer.get(), put);
+        crc = Crc32Update(crc, block, put);
+        FHash->Hand(block, put);
         done += put;
         FProgress->StepBy(put);
         if (done < length && !CheckPointAt(SplitProbe::Point::BlockDone, row, n, done))
             return CopyEnd::Stopped;
     }
     return CopyEnd::Done;
+}
+
+// The half of the buffer that the hash thread is not reading: it hashes at most the block handed over last.
+char* TThreadFragmo::NextBlock() {
+    char* block = FBuffer.get() + static_cast<size_t>(FNextBlock) * kCopyBlockSize;
+    FNextBlock ^= 1;
+    return block;
 }
 
 TThreadFragmo* StartSplitWorker(winui::ListView& listView, winui::ProgressBar& progressBar, SplitEndHandler onTerminate,
