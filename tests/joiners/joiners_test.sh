@@ -2,12 +2,17 @@
 # The joiners written beside the parts, run for real: the shell script under dash and bash, the batch file under
 # wine's cmd. Hostile names, an empty file, one part, 10,000 parts, a part removed, a byte flipped, a part cut
 # short and an existing file; every failure exits 1 leaving no file under the real name and no temporary file.
-#   joiners_test.sh BUILD_DIR [FAT32_FOLDER]
+#   joiners_test.sh BUILD_DIR FAT32_FOLDER     every case but the 10,000 parts
+#   joiners_test.sh BUILD_DIR --many-parts     10,000 parts (wine's cmd takes minutes over them)
 # Wine's cmd cannot switch to code page 65001, so the batch file is run with ASCII names only; its certutil prints
 # nothing, so a stand-in (stub/certutil.exe, first on WINEPATH) prints the hash as Windows' does.
 set -uo pipefail
 build=$1
 fat=${2:-}
+many=
+if [ "$fat" = --many-parts ]; then
+    many=1 fat=
+fi
 here=$(cd "$(dirname "$0")" && pwd)
 wine=/usr/lib/wine/wine64
 tool="$build/tests/joiners/joiner_tool.exe"
@@ -100,18 +105,36 @@ hostile=("50% off.zip" "a&b (1).txt" "it's \$HOME.txt" "-rf.bin" "año 😀.bin"
     "!x! ^caret^ \`date\` \$(id) ;.txt" "%i %%i %~dp0 %1.bin" "a+b,c;d=e.bin" "  espacios  .txt")
 ascii_only() { LC_ALL=C grep -q '^[ -~]*$' <<<"$1"; }
 
-# Hostile names: the sidecar checks with the system's tools, and each joiner rebuilds the file.
+# 10,000 parts, by each joiner.
+if [ -n "$many" ]; then
+    setup many "datos many.bin" 50000 5
+    [ "$count" -eq 10000 ] || fail "$count parts, not 10,000"
+    for joiner in dash bash cmd; do
+        if [ "$joiner" = cmd ]; then run_cmd "datos many.bin"; else run_sh "$joiner" "datos many.bin"; fi
+        expect_success "10,000 parts, $joiner" "datos many.bin" "Se ha comprobado que es id"
+        rm -f "$dir/datos many.bin"
+    done
+    rm -f "$dir/datos many.bin.7777"
+    run_cmd "datos many.bin"
+    expect_failure "10,000 parts less one, cmd" "datos many.bin" "Falta la parte \"datos many.bin.7777\""
+    echo "$checks checks, $failures failed"
+    [ "$failures" -eq 0 ]
+    exit
+fi
+
+# Hostile names: each joiner rebuilds the file, and the line checks it.
 for i in "${!hostile[@]}"; do
     name=${hostile[$i]}
     label="name$i"
     setup "$label" "$name" 2500 1000
+    run_sh dash "$name"
+    expect_success "$label dash" "$name" "Se ha comprobado que es idéntico al original"
+    check "$label dash: nothing else touched" sentinel_kept 8
+    # The line beside the parts checks the joined file with the system's own tools.
     check "$label: sha256sum -c accepts \"$name.sha256\"" \
         bash -c 'cd "$1" && sha256sum -c --status -- "$2"' _ "$dir" "$name.sha256"
     check "$label: shasum -a 256 -c accepts it" \
         bash -c 'cd "$1" && shasum -a 256 -c --status -- "$2"' _ "$dir" "$name.sha256"
-    run_sh dash "$name"
-    expect_success "$label dash" "$name" "Se ha comprobado que es idéntico al original"
-    check "$label dash: nothing else touched" sentinel_kept 8
     rm -f "$dir/$name"
     run_sh bash "$name" inside
     expect_success "$label bash" "$name" "Se ha comprobado que es idéntico al original"
@@ -136,12 +159,12 @@ check "silent certutil: not called verified" bash -c '! grep -qF "Se ha comproba
 rm -f "$dir/datos.bin"
 mkdir -p "$work/bin"
 for tool_name in cat wc mv rm; do ln -sf "$(command -v "$tool_name")" "$work/bin/$tool_name"; done
-(cd "$dir" && PATH="$work/bin" dash "./unir datos.bin.sh") </dev/null >"$work/out" 2>"$work/err"
+(cd "$dir" && PATH="$work/bin" "$(command -v dash)" "./unir datos.bin.sh") </dev/null >"$work/out" 2>"$work/err"
 status=$? err=$(cat "$work/err")
 expect_success "sh without a hash tool" "datos.bin" "no se ha comprobado que sea idéntico al original"
 
-# Sizes: an empty file (no parts), one part, 10,000 parts.
-for shape in "empty 0 1000" "one 999 4096" "many 50000 5"; do
+# Sizes: an empty file (no parts), one part, and parts that a wildcard would list out of order.
+for shape in "empty 0 1000" "one 999 4096" "eleven 10001 1000"; do
     read -r label size part <<<"$shape"
     setup "$label" "datos $label.bin" "$size" "$part"
     run_sh dash "datos $label.bin"
@@ -153,7 +176,6 @@ for shape in "empty 0 1000" "one 999 4096" "many 50000 5"; do
     run_cmd "datos $label.bin"
     expect_success "$label cmd" "datos $label.bin" "Se ha comprobado que es id"
 done
-[ "$count" -eq 10000 ] || fail "the last case has $count parts, not 10,000"
 
 # Faults, for each joiner, with a plain and a hostile name.
 for name in "datos.bin" "50% off.zip" "año 😀.bin"; do
@@ -191,26 +213,29 @@ mkdir -p "$work/src" "$work/split"
 head -c 3000000 /dev/urandom >"$work/src/a&b (1).txt"
 if "$wine" "$tool" split "$(winpath "$work/src/a&b (1).txt")" "$(winpath "$work/split")" 1000000 </dev/null \
     >/dev/null 2>"$work/tool.err"; then
-    check "split: sha256sum -c accepts the worker's line" \
-        bash -c 'cd "$1" && sha256sum -c --status "a&b (1).txt.sha256"' _ "$work/split"
     dir="$work/split" original="$work/src/a&b (1).txt"
     run_sh dash "a&b (1).txt"
     expect_success "split, dash" "a&b (1).txt" "Se ha comprobado que es idéntico al original"
+    check "split: sha256sum -c accepts the worker's line" \
+        bash -c 'cd "$1" && sha256sum -c --status "a&b (1).txt.sha256"' _ "$work/split"
     check "split: the restorer is there too" [ -f "$work/split/Restaurador de a&b (1).txt.exe" ]
 else
     fail "the worker could not split: $(cat "$work/tool.err")"
 fi
 
-# On a FAT32 stick: no hard links, and the rename must still never replace a file.
+# On a FAT32 stick: no hard links, and the rename must still never replace a file. (A name in ASCII: fusefat,
+# which stands in for a kernel without vfat, takes no other.)
 if [ -n "$fat" ]; then
-    setup fat "año 😀.bin" 25000 1000 "$fat"
-    run_sh dash "año 😀.bin"
-    expect_success "FAT32, dash" "año 😀.bin" "Se ha comprobado que es idéntico al original"
-    rm -f "$dir/año 😀.bin"
-    echo "already here" >"$dir/año 😀.bin"
-    run_sh bash "año 😀.bin"
-    expect_failure "FAT32, existing file" "año 😀.bin" "Ya existe un archivo" kept
-    check "FAT32: the existing file is untouched" [ "$(cat "$dir/año 😀.bin")" = "already here" ]
+    fat_name="it's \$HOME & 50% (1).txt"
+    setup fat "$fat_name" 25000 1000 "$fat"
+    check "FAT32: no hard links there" bash -c '! ln "$1/sentinel" "$1/link" 2>/dev/null' _ "$dir"
+    run_sh dash "$fat_name"
+    expect_success "FAT32, dash" "$fat_name" "Se ha comprobado que es idéntico al original"
+    rm -f "$dir/$fat_name"
+    echo "already here" >"$dir/$fat_name"
+    run_sh bash "$fat_name"
+    expect_failure "FAT32, existing file" "$fat_name" "Ya existe un archivo" kept
+    check "FAT32: the existing file is untouched" [ "$(cat "$dir/$fat_name")" = "already here" ]
     rm -rf "$dir"
 else
     fail "no FAT32 folder given"

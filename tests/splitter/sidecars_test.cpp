@@ -110,7 +110,7 @@ TEST(Sidecars, TheBatchFileHoldsEachNameOnlyAsQuotedData) {
             const std::string escaped = quoted.substr(1, quoted.size() - 2);
             size_t uses = 0;
             for (const std::string& line : Lines(text)) {
-                EXPECT_LT(line.size(), 400u + 4 * escaped.size()) << line;
+                EXPECT_LT(line.size(), 2100u) << line;
                 size_t quotes = 0;
                 std::string outside;
                 for (char ch : line) {
@@ -126,9 +126,13 @@ TEST(Sidecars, TheBatchFileHoldsEachNameOnlyAsQuotedData) {
                 for (size_t at = line.find(escaped); at != std::string::npos; at = line.find(escaped, at + 1)) {
                     ++uses;
                     EXPECT_EQ(line[at - 1], '"') << line;
-                    const std::string after = line.substr(at + escaped.size(), 4);
-                    EXPECT_TRUE(after.rfind("\"", 0) == 0 || after.rfind(".0\"", 0) == 0 ||
-                                after.rfind(".%1\"", 0) == 0)
+                    // Then the closing quote, or a part's number: 0, or a variable (%1, %p3%, %failed%).
+                    const size_t close = line.find('"', at + escaped.size());
+                    ASSERT_NE(close, std::string::npos) << line;
+                    const std::string number = line.substr(at + escaped.size(), close - at - escaped.size());
+                    EXPECT_TRUE(number.empty() || number == ".0" || number == ".%1" || number == ".%failed%" ||
+                                (number.size() >= 5 && number.rfind(".%p", 0) == 0 && number.back() == '%' &&
+                                 number.find_first_not_of("0123456789", 3) == number.size() - 1))
                         << line;
                 }
             }
@@ -138,10 +142,13 @@ TEST(Sidecars, TheBatchFileHoldsEachNameOnlyAsQuotedData) {
                     << "a percent sign not doubled";
             }
         }
-        // The parts are counted by a loop, so ten thousand of them make no longer a script than two.
+        // The parts are counted by a loop, so any count makes a script at most a group's subroutine longer than
+        // two parts do.
         const size_t two = CmdJoiner(JoinedFile{name, 2, 10000, Sha256Digest{}}).size();
-        const size_t many = CmdJoiner(JoinedFile{name, 10000, 10000, Sha256Digest{}}).size();
-        EXPECT_LE(many - two, 8u) << name;
+        for (int parts : {10000, 2147483647}) {
+            const size_t many = CmdJoiner(JoinedFile{name, parts, 10000, Sha256Digest{}}).size();
+            EXPECT_LE(many - two, 2500u) << name << ", " << parts << " parts";
+        }
     }
 }
 

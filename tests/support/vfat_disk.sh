@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# A FAT32 stick for the tests: an image file formatted with mkfs.vfat and loop-mounted from the Linux side
-# (ctest runs as root), names in UTF-8.
+# A FAT32 stick for the tests: an image file formatted with mkfs.vfat and mounted from the Linux side (ctest runs
+# as root): through the kernel's vfat with a loop device, names in UTF-8, or, on a kernel without vfat, through
+# fusefat, the same format in user space (long names in ASCII only).
 #   vfat_disk.sh mount DIR SIZE     (SIZE for truncate, e.g. 64M; FAT32 wants 33M at least)
 #   vfat_disk.sh unmount DIR
 # A failed mount fails the fixture, and with it the tests that need the disk.
@@ -22,9 +23,16 @@ case "$action" in
         rm -f "$image"
         truncate -s "$3" "$image"
         mkfs.vfat -F 32 -n FRAGMO "$image" >/dev/null
-        mount -o loop,utf8 "$image" "$dir"
+        if grep -qw vfat /proc/filesystems; then
+            mount -o loop,utf8 "$image" "$dir"
+        else
+            fusefat -o rw+ "$image" "$dir" >/dev/null
+        fi
         mountpoint -q "$dir"
-        [ "$(findmnt -n -o FSTYPE "$dir")" = vfat ]
+        case "$(findmnt -n -o FSTYPE "$dir")" in
+            vfat | fuse.fusefat) ;;
+            *) echo "$dir is not a FAT32 disk" >&2; exit 1 ;;
+        esac
         ;;
     unmount)
         unmount

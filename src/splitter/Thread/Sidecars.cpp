@@ -3,6 +3,7 @@
 #include "common/FileHandle.h"
 #include "winui/Utf8.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace {
@@ -67,7 +68,7 @@ set "verified="
 if exist @QNAME@ goto exists
 )";
 
-constexpr std::u8string_view kCmdCheckParts = u8R"(for /L %%i in (0,1,@LAST@) do call :check %%i
+constexpr std::u8string_view kCmdCheckParts = u8R"(for /L %%i in (0,@GROUP@,@LAST@) do call :check %%i
 if defined missing goto missing
 )";
 
@@ -86,8 +87,15 @@ if not exist "%t%" goto notemp
 if defined failed goto copyfail
 )";
 
-constexpr std::u8string_view kCmdOtherParts = u8R"(for /L %%i in (1,1,@LAST@) do if not defined failed call :append %%i
-if defined failed goto copyfail
+constexpr std::u8string_view kCmdGroups =
+    u8R"(for /L %%i in (1,@GROUP@,@LASTGROUP@) do if not defined failed call :append %%i
+)";
+
+constexpr std::u8string_view kCmdSingles =
+    u8R"(for /L %%i in (@FIRSTSINGLE@,1,@LAST@) do if not defined failed call :append1 %%i
+)";
+
+constexpr std::u8string_view kCmdJoined = u8R"(if defined failed goto copyfail
 )";
 
 constexpr std::u8string_view kCmdTail = u8R"(set "got="
@@ -130,7 +138,7 @@ goto fail
 goto fail
 
 :copyfail
->&2 echo No se pudo unir la parte @QPARTN@.
+>&2 echo No se pudieron unir las partes a partir de @QFAILED@.
 goto fail
 
 :wrongsize
@@ -156,19 +164,6 @@ if defined cp chcp %cp% >nul 2>&1
 if /i not "%~1"=="/q" pause
 exit /b 1
 
-rem Part %1: says when it is missing.
-:check
-if exist @QPARTN@ goto :eof
->&2 echo Falta la parte @QPARTN@ en esta carpeta.
-set "missing=1"
-goto :eof
-
-rem Part %1 appended to the temporary file.
-:append
-copy /b /y "%t%" + @QPARTN@ "%t%" >nul
-if errorlevel 1 set "failed=%1"
-goto :eof
-
 rem One line of certutil's output: a hash is 64 hexadecimal digits, bytes apart on older Windows.
 :hashline
 set "l=%line: =%"
@@ -180,6 +175,7 @@ if not "%l:.=%"=="%l%" goto :eof
 set "hashed=1"
 if /i "%l%"=="@SHA256@" set "verified=1"
 goto :eof
+
 )";
 
 constexpr std::u8string_view kSh = u8R"(#!/bin/sh
@@ -362,14 +358,27 @@ std::string ShQuoted(const std::string& name) {
 }
 
 std::string CmdJoiner(const JoinedFile& file) {
-    // %1 is the part number in a subroutine: only the name's own percent signs are doubled.
-    std::string partN = CmdQuoted(file.name);
-    partN.insert(partN.size() - 1, ".%1");
+    const std::string quotedName = CmdQuoted(file.name);
+    // A part's name whose number is a variable of the script (%1, %p3%): only the name's own percent signs are
+    // doubled.
+    auto part = [&](const std::string& number) {
+        std::string quoted = quotedName;
+        return quoted.insert(quoted.size() - 1, "." + number);
+    };
+    // Each call of a subroutine takes a group of parts, few enough that no line comes near cmd's limit of 8,191
+    // characters even for the longest name.
+    const int group = std::clamp(1800 / static_cast<int>(quotedName.size() + 12), 1, 16);
+    const int rest = std::max(file.partCount - 1, 0); // the parts after the first
+    const int groups = rest / group;
+    const int last = file.partCount - 1;
     const std::pair<std::string_view, std::string> values[] = {
-        {"@QNAME@", CmdQuoted(file.name)},
-        {"@QPART0@", CmdQuoted(file.name + ".0")},
-        {"@QPARTN@", partN},
-        {"@LAST@", std::to_string(file.partCount - 1)},
+        {"@QNAME@", quotedName},
+        {"@QPART0@", part("0")},
+        {"@QFAILED@", part("%failed%")},
+        {"@LAST@", std::to_string(last)},
+        {"@GROUP@", std::to_string(group)},
+        {"@LASTGROUP@", std::to_string(1 + (groups - 1) * group)},
+        {"@FIRSTSINGLE@", std::to_string(1 + groups * group)},
         {"@SIZE@", std::to_string(file.size)},
         {"@SHA256@", HexDigest(file.sha256)},
     };
@@ -381,10 +390,47 @@ std::string CmdJoiner(const JoinedFile& file) {
         text += Fill(Utf8(kCmdNoParts), values);
     } else {
         text += Fill(Utf8(kCmdFirstPart), values);
-        if (file.partCount > 1)
-            text += Fill(Utf8(kCmdOtherParts), values);
+        if (groups > 0)
+            text += Fill(Utf8(kCmdGroups), values);
+        if (rest % group > 0)
+            text += Fill(Utf8(kCmdSingles), values);
+        text += Fill(Utf8(kCmdJoined), values);
     }
     text += Fill(Utf8(kCmdTail), values);
+
+    // The subroutines take the first part's number as %1; the others of the group are worked out into p1, p2...
+    auto numbers = [&](int count) {
+        std::string line = "set /a \"p1=%1+1";
+        for (int k = 2; k < count; ++k)
+            line += ", p" + std::to_string(k) + "=%1+" + std::to_string(k);
+        return line + "\"\n";
+    };
+    auto number = [](int k) { return k == 0 ? std::string("%1") : "%p" + std::to_string(k) + "%"; };
+    if (file.partCount > 0) {
+        text += "rem Parts %1 and the next ones of its group: names those missing.\n:check\n";
+        if (group > 1)
+            text += numbers(group);
+        for (int k = 0; k < group; ++k) {
+            if (k > 0)
+                text += "if " + number(k) + " GTR " + std::to_string(last) + " goto :eof\n";
+            text += "if not exist " + part(number(k)) + " (>&2 echo Falta la parte " + part(number(k)) +
+                    Utf8(u8" en esta carpeta.& set \"missing=1\")\n");
+        }
+        text += "goto :eof\n\n";
+    }
+    if (groups > 0) {
+        text += "rem Parts %1 and the next ones of its group, appended to the temporary file.\n:append\n";
+        if (group > 1)
+            text += numbers(group);
+        text += "copy /b /y \"%t%\"";
+        for (int k = 0; k < group; ++k)
+            text += " + " + part(number(k));
+        text += " \"%t%\" >nul\nif errorlevel 1 set \"failed=%1\"\ngoto :eof\n\n";
+    }
+    if (rest % group > 0) {
+        text += "rem Part %1 appended to the temporary file.\n:append1\ncopy /b /y \"%t%\" + " + part("%1") +
+                " \"%t%\" >nul\nif errorlevel 1 set \"failed=%1\"\ngoto :eof\n";
+    }
     return WithCrLf(text);
 }
 
