@@ -48,10 +48,10 @@ for size in 1509949 681574400; do
         floor+=("$(field run_seconds)")
         wall+=("$(run_once "$WINE64" "$bench_exe" "$(winpath "$source_file")" "$(winpath "$work/out")" "$size")")
         ours+=("$(field run_seconds)")
-        sums+=("$(run_once sha256sum "$source_file")")
-        ssl+=("$(run_once openssl dgst -sha256 "$source_file")")
         p=$(field peak_working_set_kib)
         [ "$p" -gt "$peak" ] && peak=$p
+        sums+=("$(run_once sha256sum "$source_file")")
+        ssl+=("$(run_once openssl dgst -sha256 "$source_file")")
     done
     g=$(printf '%s\n' "${gnu[@]}" | median)
     f=$(printf '%s\n' "${floor[@]}" | median)
