@@ -28,7 +28,7 @@ mkdir -p "$work"
 driver="$work/join_driver.exe"
 cxx=(x86_64-w64-mingw32-g++-posix -std=c++20 -DWIN32_LEAN_AND_MEAN -DNOMINMAX -D_WIN32_WINNT=0x0601)
 "${cxx[@]}" -O2 -c -o "$work/Crc32.o" "$root/src/common/Crc32.cpp"
-"${cxx[@]}" -Oz -static -o "$driver" "$root/bench/join_driver.cpp" "$root/src/restorer/join.cpp" \
+"${cxx[@]}" -Oz -static -I"$root/src" -o "$driver" "$root/bench/join_driver.cpp" "$root/src/restorer/join.cpp" \
     "$root/src/restorer/part_set.cpp" "$root/src/restorer/text.cpp" "$root/src/restorer/pending_file.cpp" \
     "$work/Crc32.o" -lpsapi
 

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "../src/restorer/join.h"
+#include "restorer/join.h"
+
+#include <string>
 
 namespace {
 
@@ -24,19 +26,27 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: join_driver <file name> <part count> [<size> <crc-32 in hex>]\n");
         return 2;
     }
-    RecordedCheck check = {false, 0, 0};
+    restorer_image::CheckData check = {restorer_image::BlockState::Absent, 0, 0};
     if (argc == 5) {
-        check.present = true;
+        check.state = restorer_image::BlockState::Present;
         check.size = std::strtoull(argv[3], nullptr, 10);
         check.crc = static_cast<uint32_t>(std::strtoul(argv[4], nullptr, 16));
     }
     const JoinObserver observer = {nullptr, NoProgress, NeverStop};
+    // The current folder in the "\\?\" form, as the restorer finds its own.
+    wchar_t current[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, current);
+    std::wstring folder = std::wstring(L"\\\\?\\") + current;
+    if (folder.back() != L'\\')
+        folder += L'\\';
+    wchar_t name[MAX_PATH];
+    MultiByteToWideChar(CP_ACP, 0, argv[1], -1, name, MAX_PATH);
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);
     // The buffer comes from VirtualAlloc as in the restorer, and its allocation is timed with the join.
     void* buffer = VirtualAlloc(nullptr, kJoinBufferSize, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    JoinOutcome outcome = JoinParts(argv[1], std::atoi(argv[2]), check, observer, buffer, kJoinBufferSize);
+    JoinOutcome outcome = JoinParts(folder.c_str(), name, std::atoi(argv[2]), check, observer, buffer, kJoinBufferSize);
     VirtualFree(buffer, 0, MEM_RELEASE);
     QueryPerformanceCounter(&end);
     PROCESS_MEMORY_COUNTERS memory{};

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Checks (and, with --zero-checksum, finishes) the restorer template image.
 
-The splitter's writer overwrites three fields and the check block at fixed file offsets of this image, so the
-build must not produce an image where they moved, where they are not the bytes the program reads at run time,
-where the template's bytes are not there (placeholders, and zeros in the check block), where the header checksum
-would go stale, or that needs anything but DLLs that ship with Windows.
+The splitter's writer overwrites three fields, the check block and the name block at fixed file offsets of this
+image, so the build must not produce an image where they moved, where they are not the bytes the program reads at
+run time, where the template's bytes are not there (placeholders, and zeros in the check and name blocks), where
+the header checksum would go stale, or that needs anything but DLLs that ship with Windows.
 
 usage: restorer_layout.py [--zero-checksum] {i686|x86_64} IMAGE
 """
@@ -14,6 +14,7 @@ import sys
 
 TITLE_OFFSET, NAME_OFFSET, COUNT_OFFSET = 6221, 7084, 7597
 CHECK_OFFSET, CHECK_SIZE = 7608, 32
+NAME_BLOCK_OFFSET, NAME_BLOCK_SIZE = 7640, 528
 FIELD_TEXT = 512
 DATA_FILE_OFFSET = 0x1800
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "shell32.dll"}
@@ -28,8 +29,11 @@ def read_constants_header(path):
     """The offsets as the C++ header states them, so the header and this check never disagree."""
     text = open(path, encoding="utf-8").read()
     values = {name: int(value) for name, value in re.findall(r"constexpr unsigned (k\w+) = (\d+);", text)}
+    # The name block's size is a sum in the header: its text's offset and two bytes for each unit and the zero unit.
+    units = values.get("kNameUnits")
+    name_size = None if units is None else values.get("kNameBlockTextAt", 0) + 2 * (units + 1)
     return (values.get("kTitleFieldOffset"), values.get("kNameFieldOffset"), values.get("kPartCountOffset"),
-            values.get("kCheckBlockOffset"), values.get("kCheckBlockSize"))
+            values.get("kCheckBlockOffset"), values.get("kCheckBlockSize"), values.get("kNameBlockOffset"), name_size)
 
 
 class Image:
@@ -103,7 +107,8 @@ def check(arch, image, faults):
 
     # The whole block must be file-backed initialised data that the program loads.
     for name, at, size in (("title field", TITLE_OFFSET, FIELD_TEXT + 1), ("name field", NAME_OFFSET, FIELD_TEXT + 1),
-                           ("part count", COUNT_OFFSET, 4), ("check block", CHECK_OFFSET, CHECK_SIZE)):
+                           ("part count", COUNT_OFFSET, 4), ("check block", CHECK_OFFSET, CHECK_SIZE),
+                           ("name block", NAME_BLOCK_OFFSET, NAME_BLOCK_SIZE)):
         first, last = image.section_of_file_offset(at), image.section_of_file_offset(at + size - 1)
         if first is None or first is not last:
             faults.append("%s at %d lies outside a section's file-backed data" % (name, at))
@@ -121,6 +126,7 @@ def check(arch, image, faults):
         ("name field", NAME_OFFSET, b"d" * FIELD_TEXT + b"\0"),
         ("part count", COUNT_OFFSET, b"\xff" * 4),
         ("check block", CHECK_OFFSET, b"\0" * CHECK_SIZE),
+        ("name block", NAME_BLOCK_OFFSET, b"\0" * NAME_BLOCK_SIZE),
     ]
     for name, at, content in expected:
         if data[at:at + len(content)] != content:
@@ -147,7 +153,8 @@ def main(argv):
         return 2
     arch, path = args
     if header:
-        if read_constants_header(header) != (TITLE_OFFSET, NAME_OFFSET, COUNT_OFFSET, CHECK_OFFSET, CHECK_SIZE):
+        if read_constants_header(header) != (TITLE_OFFSET, NAME_OFFSET, COUNT_OFFSET, CHECK_OFFSET, CHECK_SIZE,
+                                             NAME_BLOCK_OFFSET, NAME_BLOCK_SIZE):
             print("%s: the offsets in %s differ from this check's" % (path, header), file=sys.stderr)
             return 1
     data = bytearray(open(path, "rb").read())

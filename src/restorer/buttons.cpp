@@ -1,4 +1,4 @@
-#include "buttons.h"
+#include "restorer/buttons.h"
 
 namespace {
 

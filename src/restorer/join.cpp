@@ -1,24 +1,32 @@
-#include "join.h"
-#include "../common/Crc32.h"
-#include "../common/FileHandle.h"
-#include "part_set.h"
-#include "pending_file.h"
-#include "text.h"
+#include "restorer/join.h"
+#include "common/Crc32.h"
+#include "common/FileHandle.h"
+#include "restorer/part_set.h"
+#include "restorer/pending_file.h"
+#include "restorer/text.h"
 
 #include <windows.h>
 
+using restorer_image::BlockState;
+using restorer_image::CheckData;
+
 namespace {
 
-// Room for a 512-byte name, the point and ten digits.
-constexpr unsigned kPartNameCapacity = 530;
+// Kept out of the stack frames, which have no room for large arrays here. Only the restore's thread uses them.
+wchar_t gPath[kPathCapacity];
+
+// A part's full path: the folder, the file's name, a point and the index.
+const wchar_t* PartPath(const wchar_t* folder, const wchar_t* fileName, unsigned index) {
+    TextBuilder path(gPath, kPathCapacity);
+    path.Add(folder);
+    MakePartName(path, fileName, index);
+    return path.Text();
+}
 
 // Read-only and shared for reading, so parts on read-only media or held open by a viewer still restore.
-FileHandle OpenPart(const char* fileName, unsigned index) {
-    char name[kPartNameCapacity];
-    TextBuilder partName(name, sizeof name);
-    MakePartName(partName, fileName, index);
-    return FileHandle(CreateFileA(partName.Text(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+FileHandle OpenPart(const wchar_t* folder, const wchar_t* fileName, unsigned index) {
+    return FileHandle(CreateFileW(PartPath(folder, fileName, index), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
 }
 
 // The fault of a part that the last call could not reach: missing, or there but not to be opened.
@@ -43,8 +51,8 @@ JoinFault SizeFaultToJoinFault(SizeFault fault) {
 }
 
 // The restored file's name must be free and usable; nothing is created to find out.
-JoinOutcome CheckTarget(const char* fileName) {
-    if (GetFileAttributesA(fileName) != INVALID_FILE_ATTRIBUTES)
+JoinOutcome CheckTarget(const wchar_t* path) {
+    if (GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES)
         return MakeOutcome(JoinFault::TargetExists, 0, ERROR_FILE_EXISTS);
     unsigned long error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND)
@@ -62,21 +70,22 @@ struct PartSizes {
 // Parts reach 4 GiB less a byte and files far more in both builds, whose size_t differs: every type that carries a
 // size is 64-bit whatever the pointer size, and a block always fits the 32-bit counts of ReadFile and WriteFile.
 static_assert(sizeof(PartSizes::first) == 8 && sizeof(PartSizes::total) == 8, "part sizes are 64-bit");
-static_assert(sizeof(RecordedCheck::size) == 8 && sizeof(JoinOutcome::bytes) == 8, "file sizes are 64-bit");
+static_assert(sizeof(CheckData::size) == 8 && sizeof(JoinOutcome::bytes) == 8, "file sizes are 64-bit");
 static_assert(sizeof(LARGE_INTEGER::QuadPart) == 8, "the system's sizes are 64-bit");
 static_assert(kJoinBufferSize <= 0xFFFFFFFFu && sizeof(DWORD) == 4, "a block fits one read and one write");
 
 // Looks at every part's size before anything is created, so a part not copied yet leaves no trace. Only the
 // attributes are read here (no handle is opened; a folder of a part's name reads as empty); a part that cannot be
 // opened is found while copying, and the incomplete file is removed then.
-JoinOutcome CheckParts(const char* fileName, unsigned count, PartSizes& sizes) {
-    char name[kPartNameCapacity];
+// With many parts this takes a while, so it heeds a stop request too.
+JoinOutcome CheckParts(const wchar_t* folder, const wchar_t* fileName, unsigned count, const JoinObserver& observer,
+                       PartSizes& sizes) {
     sizes = PartSizes{0, 0, 0};
     for (unsigned i = 0; i < count; ++i) {
-        TextBuilder partName(name, sizeof name);
-        MakePartName(partName, fileName, i);
+        if (observer.stopRequested(observer.context))
+            return MakeOutcome(JoinFault::Stopped, i, 0);
         WIN32_FILE_ATTRIBUTE_DATA attributes;
-        if (!GetFileAttributesExA(partName.Text(), GetFileExInfoStandard, &attributes))
+        if (!GetFileAttributesExW(PartPath(folder, fileName, i), GetFileExInfoStandard, &attributes))
             return PartNotReached(i);
         const uint64_t size = (static_cast<uint64_t>(attributes.nFileSizeHigh) << 32) | attributes.nFileSizeLow;
         if (i == 0)
@@ -92,9 +101,13 @@ JoinOutcome CheckParts(const char* fileName, unsigned count, PartSizes& sizes) {
 
 // With a recorded size, the parts must add up to it; every part but the last already has the first's size, so a
 // difference lies in the last part.
-JoinOutcome CheckRecordedSize(unsigned count, uint64_t total, const RecordedCheck& check) {
-    if (!check.present || total == check.size)
+// A recorded size that no set of these parts can have comes from damaged check data, not from a damaged part.
+JoinOutcome CheckRecordedSize(unsigned count, const PartSizes& sizes, const CheckData& check) {
+    const uint64_t total = sizes.total;
+    if (check.state != BlockState::Present || total == check.size)
         return MakeOutcome(JoinFault::None, 0, 0);
+    if (!RecordedSizeFitsParts(check.size, sizes.first, count))
+        return MakeOutcome(JoinFault::CheckUnreadable, 0, 0);
     JoinOutcome outcome;
     if (count == 0) {
         outcome = MakeOutcome(JoinFault::NoPartsForSize, 0, 0);
@@ -155,9 +168,10 @@ JoinOutcome AppendPart(Copy& copy, HANDLE part, unsigned index, uint64_t expecte
 }
 
 // Appends the parts in order; each must still hold the size the check found (the first part's, or the last's).
-JoinOutcome CopyParts(Copy& copy, const char* fileName, unsigned count, const PartSizes& sizes) {
+JoinOutcome CopyParts(Copy& copy, const wchar_t* folder, const wchar_t* fileName, unsigned count,
+                      const PartSizes& sizes) {
     for (unsigned i = 0; i < count; ++i) {
-        FileHandle part = OpenPart(fileName, i);
+        FileHandle part = OpenPart(folder, fileName, i);
         if (!part.IsOpen())
             return PartNotReached(i);
         JoinOutcome appended = AppendPart(copy, part.Get(), i, i + 1 == count ? sizes.last : sizes.first);
@@ -167,41 +181,73 @@ JoinOutcome CopyParts(Copy& copy, const char* fileName, unsigned count, const Pa
     return MakeOutcome(JoinFault::None, 0, 0);
 }
 
+// The folder's file system must be able to hold the whole file; FAT stops at 4 GiB less a byte, and finding that
+// out after copying 4 GiB would waste the user's time. A file system that does not say is not held back.
+JoinOutcome CheckDrive(const wchar_t* folder, uint64_t size) {
+    TextBuilder path(gPath, kPathCapacity);
+    path.Add(folder);
+    // The folder itself, without its last backslash unless it is a drive's root.
+    if (path.Length() > 1 && gPath[path.Length() - 1] == L'\\' && gPath[path.Length() - 2] != L':')
+        gPath[path.Length() - 1] = 0;
+    FileHandle handle(CreateFileW(gPath, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    wchar_t fsName[MAX_PATH + 1];
+    if (!handle.IsOpen() ||
+        !GetVolumeInformationByHandleW(handle.Get(), nullptr, 0, nullptr, nullptr, nullptr, fsName, MAX_PATH + 1))
+        return MakeOutcome(JoinFault::None, 0, 0);
+    const uint64_t largest = LargestFileOn(fsName);
+    if (largest == 0 || size <= largest)
+        return MakeOutcome(JoinFault::None, 0, 0);
+    JoinOutcome outcome = MakeOutcome(JoinFault::TooLargeForDrive, 0, 0);
+    outcome.bytes = size;
+    return outcome;
+}
+
 } // namespace
 
-JoinOutcome JoinParts(const char* fileName, int storedCount, const RecordedCheck& check, const JoinObserver& observer,
-                      void* buffer, unsigned bufferSize) {
+JoinOutcome JoinParts(const wchar_t* folder, const wchar_t* fileName, int storedCount, const CheckData& check,
+                      const JoinObserver& observer, void* buffer, unsigned bufferSize) {
+    if (check.state == BlockState::Unreadable)
+        return MakeOutcome(JoinFault::CheckUnreadable, 0, 0);
     const unsigned count = PartsToJoin(storedCount);
-    JoinOutcome outcome = CheckTarget(fileName);
+    TextBuilder target(gPath, kPathCapacity);
+    target.Add(folder).Add(fileName);
+    if (!target.Fits())
+        return MakeOutcome(JoinFault::TargetUncreated, 0, ERROR_FILENAME_EXCED_RANGE);
+    JoinOutcome outcome = CheckTarget(gPath);
     if (outcome.fault != JoinFault::None)
         return outcome;
     PartSizes sizes;
-    outcome = CheckParts(fileName, count, sizes);
+    outcome = CheckParts(folder, fileName, count, observer, sizes);
     if (outcome.fault != JoinFault::None)
         return outcome;
-    outcome = CheckRecordedSize(count, sizes.total, check);
+    outcome = CheckRecordedSize(count, sizes, check);
+    if (outcome.fault != JoinFault::None)
+        return outcome;
+    outcome = CheckDrive(folder, sizes.total);
     if (outcome.fault != JoinFault::None)
         return outcome;
 
-    PendingFile target;
-    if (!target.Create())
+    const bool checking = check.state == BlockState::Present;
+    PendingFile pending;
+    if (!pending.Create(folder))
         return MakeOutcome(JoinFault::TargetUncreated, 0, GetLastError());
-    Copy copy = {target.Handle(), buffer, bufferSize, check.present, 0, 0, sizes.total, observer};
+    Copy copy = {pending.Handle(), buffer, bufferSize, checking, 0, 0, sizes.total, observer};
     observer.progress(observer.context, 0, sizes.total);
-    outcome = CopyParts(copy, fileName, count, sizes);
+    outcome = CopyParts(copy, folder, fileName, count, sizes);
     if (outcome.fault != JoinFault::None)
         return outcome; // the pending file goes with it
-    if (check.present && copy.crc != check.crc)
+    if (checking && copy.crc != check.crc)
         return MakeOutcome(JoinFault::Mismatch, 0, 0);
 
-    if (!target.Close())
-        return MakeOutcome(JoinFault::TargetUnwritten, count ? count - 1 : 0, GetLastError());
-    if (!target.Publish(fileName)) {
+    TextBuilder path(gPath, kPathCapacity);
+    path.Add(folder).Add(fileName);
+    if (!pending.Publish(path.Text())) {
         unsigned long error = GetLastError();
         bool exists = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
         return MakeOutcome(exists ? JoinFault::TargetExists : JoinFault::TargetUncreated, 0, error);
     }
     outcome = MakeOutcome(JoinFault::None, 0, 0);
-    outcome.verified = check.present;
+    outcome.verified = checking;
     return outcome;
 }

@@ -1,9 +1,8 @@
-// The block lives in a section of its own that the linker script puts first in the initialised data, so the
-// splitter's writer finds the fields and the check block at their fixed file offsets.
-#include "patch_image.h"
-#include "patch_block.h"
+// The blocks live in a section of their own that the linker script puts first in the initialised data, so the
+// splitter's writer finds them at their fixed file offsets.
+#include "restorer/patch_image.h"
 
-using namespace patch_block;
+using namespace restorer_image;
 
 struct PatchImage {
     char lead[kTitleInData];
@@ -12,9 +11,10 @@ struct PatchImage {
     char name[kFieldSize];
     unsigned char count[kPartCountSize];
     unsigned char beforeCheck[kCheckInData - kCountInData - kPartCountSize];
-    unsigned char check[kCheckBlockSize]; // zeros in the template: no check data
+    unsigned char check[kCheckBlockSize];   // zeros in the template: no check data
+    unsigned char wideName[kNameBlockSize]; // zeros in the template: the ANSI name field holds the name
 };
-static_assert(sizeof(PatchImage) == kCheckInData + kCheckBlockSize, "the block's layout drifted");
+static_assert(sizeof(PatchImage) == kWideNameInData + kNameBlockSize, "the blocks' layout drifted");
 
 namespace {
 
@@ -29,6 +29,9 @@ constexpr PatchImage MakeTemplate() {
     return image;
 }
 
+// A copy of some bytes of the image, out of the volatile storage, for the codec.
+template <unsigned N> struct Bytes { unsigned char bytes[N]; };
+
 } // namespace
 
 // External linkage and volatile reads: the compiler must read what the writer patched into the file, never
@@ -37,24 +40,38 @@ extern "C" {
 [[gnu::section(".patch"), gnu::used]] constinit volatile PatchImage gPatchImage = MakeTemplate();
 }
 
-const char* PatchedTitle() {
+namespace {
+
+template <unsigned N> Bytes<N> CopyOf(const volatile unsigned char (&from)[N]) {
+    Bytes<N> copy;
+    for (unsigned i = 0; i < N; ++i)
+        copy.bytes[i] = from[i];
+    return copy;
+}
+
+// Too large for the stack frames, which have no room for large arrays here.
+Bytes<kNameBlockSize> gNameBlock;
+
+} // namespace
+
+const char* PatchedTitleField() {
     return const_cast<const char*>(gPatchImage.title);
 }
 
-const char* PatchedName() {
+const char* PatchedNameField() {
     return const_cast<const char*>(gPatchImage.name);
 }
 
 int PatchedPartCount() {
-    unsigned value = 0;
-    for (int i = kPartCountSize - 1; i >= 0; --i)
-        value = (value << 8) | gPatchImage.count[i];
-    return static_cast<int>(value);
+    return ReadPartCount(CopyOf(gPatchImage.count).bytes);
 }
 
-RecordedCheck PatchedCheck() {
-    unsigned char block[kCheckBlockSize];
-    for (unsigned i = 0; i < kCheckBlockSize; ++i)
-        block[i] = gPatchImage.check[i];
-    return ReadCheckBlock(block);
+CheckData PatchedCheck() {
+    return ReadCheckBlock(CopyOf(gPatchImage.check).bytes);
+}
+
+void PatchedWideName(WideName& name) {
+    for (unsigned i = 0; i < kNameBlockSize; ++i)
+        gNameBlock.bytes[i] = gPatchImage.wideName[i];
+    ReadNameBlock(gNameBlock.bytes, name);
 }

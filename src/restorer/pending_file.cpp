@@ -1,22 +1,46 @@
-#include "pending_file.h"
+#include "restorer/pending_file.h"
+#include "restorer/text.h"
+
+#include <stddef.h>
 
 namespace {
 
 // How many temporary names are tried before the folder is taken to be unusable.
 constexpr unsigned kNameAttempts = 64;
 
+// Kept out of the stack frames, which have no room for large arrays here.
+wchar_t gTemporaryName[kPathCapacity];
+union RenameRequest {
+    FILE_RENAME_INFO info;
+    unsigned char bytes[sizeof(FILE_RENAME_INFO) + kPathCapacity * sizeof(wchar_t)];
+} gRename;
+
+void AddHex(TextBuilder& out, unsigned value) {
+    wchar_t digits[5];
+    for (int i = 3; i >= 0; --i) {
+        const unsigned digit = value & 0xFu;
+        digits[i] = static_cast<wchar_t>(digit < 10 ? L'0' + digit : L'a' + digit - 10);
+        value >>= 4;
+    }
+    digits[4] = 0;
+    out.Add(digits);
+}
+
 } // namespace
 
-bool PendingFile::Create() {
+bool PendingFile::Create(const wchar_t* folder) {
     const DWORD seed = GetTickCount() ^ (GetCurrentProcessId() << 4);
     for (unsigned attempt = 0; attempt < kNameAttempts; ++attempt) {
-        // A nonzero number only makes the name; CREATE_NEW below is what claims it.
-        UINT unique = (seed + attempt * 40503u) & 0xFFFFu;
-        if (unique == 0)
-            unique = 1;
-        if (GetTempFileNameA(".", "fxl", unique, name_) == 0)
+        // The number only makes the name; CREATE_NEW below is what claims it.
+        TextBuilder name(gTemporaryName, kPathCapacity);
+        name.Add(folder).Add(L"fxl");
+        AddHex(name, (seed + attempt * 40503u) & 0xFFFFu);
+        name.Add(L".tmp");
+        if (!name.Fits()) {
+            SetLastError(ERROR_FILENAME_EXCED_RANGE);
             return false;
-        file_ = FileHandle(CreateFileA(name_, GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
+        }
+        file_ = FileHandle(CreateFileW(name.Text(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
                                        CREATE_NEW, FILE_ATTRIBUTE_ARCHIVE, nullptr));
         if (file_.IsOpen()) {
             exists_ = true;
@@ -39,34 +63,43 @@ bool PendingFile::RemoveOnClose(bool remove) {
     return SetFileInformationByHandle(file_.Get(), FileDispositionInfo, &disposition, sizeof disposition) != FALSE;
 }
 
-bool PendingFile::Close() {
-    if (removedOnClose_) {
-        if (!RemoveOnClose(false)) {
-            DWORD error = GetLastError();
-            Discard();
-            SetLastError(error);
-            return false;
-        }
-        removedOnClose_ = false;
-    }
-    if (!file_.Close()) {
-        DWORD error = GetLastError();
-        Discard();
-        SetLastError(error);
-        return false;
-    }
-    return true;
+// The system's own form of a "\\?\" path ("\??\"), which a rename through the handle takes.
+bool PendingFile::Rename(const wchar_t* path) {
+    TextBuilder name(gRename.info.FileName, kPathCapacity);
+    name.Add(L"\\??\\").Add(path + 4);
+    gRename.info.ReplaceIfExists = FALSE;
+    gRename.info.RootDirectory = nullptr;
+    gRename.info.FileNameLength = name.Length() * static_cast<DWORD>(sizeof(wchar_t));
+    const DWORD size = static_cast<DWORD>(offsetof(FILE_RENAME_INFO, FileName) + (name.Length() + 1) * sizeof(wchar_t));
+    return SetFileInformationByHandle(file_.Get(), FileRenameInfo, &gRename.info, size) != FALSE;
 }
 
-bool PendingFile::Publish(const char* name) {
-    // Without MOVEFILE_REPLACE_EXISTING: a file that took the name meanwhile is kept, and this one goes.
-    if (!MoveFileExA(name_, name, 0)) {
+bool PendingFile::Publish(const wchar_t* path) {
+    // Without a replace: a file that took the name meanwhile is kept, and this one goes.
+    if (!FlushFileBuffers(file_.Get()) || !Rename(path)) {
         DWORD error = GetLastError();
         Discard();
         SetLastError(error);
         return false;
     }
+    // Named now; a failure from here on removes it under its new name, so still nothing is left behind.
+    if (removedOnClose_ && !RemoveOnClose(false)) {
+        DWORD error = GetLastError();
+        RemoveOnClose(true);
+        file_.Close();
+        DeleteFileW(path);
+        exists_ = false;
+        SetLastError(error);
+        return false;
+    }
+    removedOnClose_ = false;
     exists_ = false;
+    if (!file_.Close()) {
+        DWORD error = GetLastError();
+        DeleteFileW(path);
+        SetLastError(error);
+        return false;
+    }
     return true;
 }
 
@@ -74,6 +107,6 @@ void PendingFile::Discard() {
     if (!exists_)
         return;
     file_.Close();
-    DeleteFileA(name_);
+    DeleteFileW(gTemporaryName);
     exists_ = false;
 }

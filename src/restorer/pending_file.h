@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "../common/FileHandle.h"
+#include "common/FileHandle.h"
 
 class PendingFile {
 public:
@@ -13,27 +13,25 @@ public:
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
 
-    // Creates a new, empty file under a temporary name in the current folder; false (the error in GetLastError)
-    // when none can be created there.
-    bool Create();
+    // Creates a new, empty file under a temporary name in folder (the "\\?\" form, ending with a backslash);
+    // false (the error in GetLastError) when none can be created there.
+    bool Create(const wchar_t* folder);
     HANDLE Handle() const { return file_.Get(); }
 
-    // Closes the complete file, still under its temporary name. On false (the error in GetLastError) nothing is
-    // left behind.
-    bool Close();
-
-    // Gives the closed file its real name, never replacing a file of that name. On false (the error in
-    // GetLastError) nothing is left behind.
-    bool Publish(const char* name);
+    // Gives the complete file its real name (a full path in the "\\?\" form), never replacing a file of that
+    // name, and closes it. The data reach the disk first, and the file is renamed while the system would still
+    // remove it, so a process killed at any moment leaves either nothing or the whole file under its name. On
+    // false (the error in GetLastError) nothing is left behind.
+    bool Publish(const wchar_t* path);
 
     // Closes and removes the file, whatever it holds.
     void Discard();
 
 private:
     bool RemoveOnClose(bool remove);
+    bool Rename(const wchar_t* path);
 
     FileHandle file_;
-    char name_[MAX_PATH] = {};
     bool exists_ = false;
     bool removedOnClose_ = false;
 };

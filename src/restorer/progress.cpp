@@ -1,4 +1,4 @@
-#include "progress.h"
+#include "restorer/progress.h"
 
 unsigned PercentDone(uint64_t done, uint64_t total) {
     if (done >= total)
@@ -13,6 +13,6 @@ unsigned PercentDone(uint64_t done, uint64_t total) {
     return percent < 99 ? percent : 99;
 }
 
-void MakeProgressTitle(TextBuilder& out, unsigned percent, const char* title) {
-    out.AddDecimal(percent).Add("% - ").Add(title);
+void MakeProgressTitle(TextBuilder& out, unsigned percent, const wchar_t* title) {
+    out.AddDecimal(percent).Add(L"% - ").Add(title);
 }

@@ -1,23 +1,23 @@
-#include "restore.h"
-#include "../maker.h"
-#include "join.h"
-#include "outcome_text.h"
-#include "patch_block.h"
-#include "patch_image.h"
-#include "progress.h"
-#include "text.h"
+#include "restorer/restore.h"
+#include "restorer/join.h"
+#include "restorer/names.h"
+#include "restorer/outcome_text.h"
+#include "restorer/patch_image.h"
+#include "restorer/progress.h"
+#include "restorer/text.h"
 
 namespace {
 
 // The first line, a second line that names the part or file and the reason, and the system's own wording.
 constexpr unsigned kMessageCapacity = 1536;
-// The title field's text behind "100% - ".
-constexpr unsigned kTitleCapacity = patch_block::kFieldSize + 8;
+// The title behind "100% - ".
+constexpr unsigned kTitleCapacity = restorer_image::kFieldSize + 32;
 constexpr unsigned kNoPercentYet = 101;
 
 // Kept out of the stack frames, which have no room for large arrays here.
-char gMessage[kMessageCapacity];
-char gTitle[kTitleCapacity];
+wchar_t gMessage[kMessageCapacity];
+wchar_t gTitle[kTitleCapacity];
+const wchar_t* gCaption = L"";
 
 // The running restore: its thread (null when none), the window it reports to and the stop request. The outcome
 // is written by the thread before it posts its end and read by the window's thread after the thread has ended.
@@ -33,7 +33,7 @@ void OnProgress(void*, uint64_t done, uint64_t total) {
     // Only when the title would change: at most 101 messages a restore.
     if (percent != gLastPercent) {
         gLastPercent = percent;
-        PostMessageA(gWindow, kRestoreProgressMessage, percent, 0);
+        PostMessageW(gWindow, kRestoreProgressMessage, percent, 0);
     }
 }
 
@@ -42,12 +42,14 @@ bool StopRequested(void*) {
 }
 
 JoinOutcome Restore() {
+    if (Folder()[0] == 0)
+        return MakeOutcome(JoinFault::TargetUncreated, 0, ERROR_PATH_NOT_FOUND);
     void* buffer = VirtualAlloc(nullptr, kJoinBufferSize, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
     if (buffer == nullptr)
         return MakeOutcome(JoinFault::NoMemory, 0, GetLastError());
     const JoinObserver observer = {nullptr, OnProgress, StopRequested};
     JoinOutcome outcome =
-        JoinParts(PatchedName(), PatchedPartCount(), PatchedCheck(), observer, buffer, kJoinBufferSize);
+        JoinParts(Folder(), FileName(), PatchedPartCount(), PatchedCheck(), observer, buffer, kJoinBufferSize);
     VirtualFree(buffer, 0, MEM_RELEASE);
     return outcome;
 }
@@ -55,15 +57,15 @@ JoinOutcome Restore() {
 DWORD WINAPI RestoreThread(void*) {
     gOutcome = Restore();
     // The window must learn of the end; a full message queue only delays it.
-    while (!PostMessageA(gWindow, kRestoreDoneMessage, 0, 0) && IsWindow(gWindow))
+    while (!PostMessageW(gWindow, kRestoreDoneMessage, 0, 0) && IsWindow(gWindow))
         Sleep(50);
     return 0;
 }
 
 void ShowOutcome(const JoinOutcome& outcome) {
-    TextBuilder message(gMessage, sizeof gMessage);
-    DescribeOutcome(message, outcome, PatchedName());
-    MessageBoxA(nullptr, message.Text(), maker::kLabel, MB_OK);
+    TextBuilder message(gMessage, kMessageCapacity);
+    DescribeOutcome(message, outcome, FileName());
+    MessageBoxW(nullptr, message.Text(), gCaption, MB_OK);
 }
 
 // A template that was never filled in: the count of -1 and a name that fills its whole field, which no file
@@ -71,20 +73,28 @@ void ShowOutcome(const JoinOutcome& outcome) {
 bool IsUnpatched() {
     if (PatchedPartCount() != -1)
         return false;
-    const char* name = PatchedName();
+    const char* name = PatchedNameField();
     unsigned length = 0;
-    while (length < patch_block::kFieldSize && name[length] != 0)
+    while (length < restorer_image::kFieldSize && name[length] != 0)
         ++length;
-    return length == patch_block::kFieldTextSize;
+    return length == restorer_image::kFieldTextSize;
 }
 
 } // namespace
+
+void SetBoxCaption(const wchar_t* caption) {
+    gCaption = caption;
+}
 
 void StartRestore(HWND window) {
     if (gThread != nullptr)
         return;
     if (IsUnpatched()) {
         ShowOutcome(MakeOutcome(JoinFault::Unpatched, 0, 0));
+        return;
+    }
+    if (!NameReadable()) {
+        ShowOutcome(MakeOutcome(JoinFault::NameUnreadable, 0, 0));
         return;
     }
     gWindow = window;
@@ -112,9 +122,9 @@ void WaitForRestoreEnd(DWORD timeoutMs) {
 void OnRestoreProgress(HWND window, unsigned percent) {
     if (gThread == nullptr)
         return; // a late message of a restore that has ended
-    TextBuilder title(gTitle, sizeof gTitle);
-    MakeProgressTitle(title, percent, PatchedTitle());
-    SetWindowTextA(window, title.Text());
+    TextBuilder title(gTitle, kTitleCapacity);
+    MakeProgressTitle(title, percent, WindowTitle());
+    SetWindowTextW(window, title.Text());
 }
 
 void OnRestoreDone(HWND window, bool quiet) {
@@ -124,7 +134,7 @@ void OnRestoreDone(HWND window, bool quiet) {
     WaitForSingleObject(gThread, INFINITE);
     CloseHandle(gThread);
     gThread = nullptr;
-    SetWindowTextA(window, PatchedTitle());
+    SetWindowTextW(window, WindowTitle());
     if (!quiet)
         ShowOutcome(gOutcome);
 }

@@ -9,6 +9,9 @@ constexpr UINT kRestoreProgressMessage = WM_APP + 1;
 // Posted once when the restore's thread has ended.
 constexpr UINT kRestoreDoneMessage = WM_APP + 2;
 
+// The caption of the restore's boxes (the maker's name); kept, not copied.
+void SetBoxCaption(const wchar_t* caption);
+
 // Starts a restore whose messages go to window; while one runs, does nothing.
 void StartRestore(HWND window);
 bool RestoreRunning();

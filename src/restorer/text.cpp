@@ -1,4 +1,4 @@
-#include "text.h"
+#include "restorer/text.h"
 
 namespace {
 
@@ -20,30 +20,32 @@ constexpr Powers kPowers = MakePowers();
 
 } // namespace
 
-TextBuilder& TextBuilder::Add(const char* text) {
+TextBuilder& TextBuilder::Add(const wchar_t* text) {
     while (*text && length_ + 1 < capacity_)
         buffer_[length_++] = *text++;
+    if (*text)
+        fits_ = false;
     buffer_[length_] = 0;
     return *this;
 }
 
 // Digit by digit by subtraction: a 32-bit build has no 64-bit division without a runtime.
 TextBuilder& TextBuilder::AddDecimal(uint64_t value) {
-    char digits[kMaxDigits + 1];
+    wchar_t digits[kMaxDigits + 1];
     unsigned length = 0;
     for (unsigned i = kMaxDigits; i-- > 0;) {
-        char digit = '0';
+        wchar_t digit = L'0';
         while (value >= kPowers.ofTen[i]) {
             value -= kPowers.ofTen[i];
             ++digit;
         }
-        if (digit != '0' || length != 0 || i == 0)
+        if (digit != L'0' || length != 0 || i == 0)
             digits[length++] = digit;
     }
     digits[length] = 0;
     return Add(digits);
 }
 
-void MakePartName(TextBuilder& out, const char* fileName, unsigned index) {
-    out.Add(fileName).Add(".").AddDecimal(index);
+void MakePartName(TextBuilder& out, const wchar_t* fileName, unsigned index) {
+    out.Add(fileName).Add(L".").AddDecimal(index);
 }

@@ -2,10 +2,10 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <shellapi.h>
-#include "../maker.h"
-#include "buttons.h"
-#include "patch_image.h"
-#include "restore.h"
+#include "maker.h"
+#include "restorer/buttons.h"
+#include "restorer/names.h"
+#include "restorer/restore.h"
 
 namespace {
 
@@ -19,16 +19,19 @@ constexpr int kButtonFontPoints = 8;
 // How long the end of the session waits for a stopped restore to remove its file: a block or two of copying.
 constexpr DWORD kSessionEndWaitMs = 5000;
 
-const char kClassName[] = "Buttons";
-const char* const kCaptions[kButtonCount] = {"Restaurar", "Acerca de...", "Salir"};
+const wchar_t kClassName[] = L"Buttons";
+const wchar_t* const kCaptions[kButtonCount] = {L"Restaurar", L"Acerca de...", L"Salir"};
 const char kAboutFormat[] = "%s %s - Restaurador\n"
                             "Une las partes de un archivo partido con %s.\n\n"
                             "Hecho por %s (%s)\n"
                             "%s - canal %s\n"
                             "Web del grupo: %s\n"
                             "Web del autor: %s";
-// Filled once at start-up from the maker's details; wsprintfA writes at most 1024 bytes.
-char gAboutText[1024];
+// Filled once at start-up from the maker's details (UTF-8); wsprintfA writes at most 1024 bytes.
+char gAboutUtf8[1024];
+wchar_t gAboutText[1024];
+wchar_t gMakerLabel[128];
+wchar_t gWebPage[256];
 
 // Process-wide values, set once and held until the process ends.
 HINSTANCE gInstance;
@@ -46,7 +49,7 @@ enum class Fill { None, LightGrey };
 enum class Edge { None, Raised };
 
 // Draws one look of a button straight onto the window, outside of paint handling.
-void DrawButton(const ButtonRecord& button, const char* caption, Fill fill, Edge edge, COLORREF captionColour) {
+void DrawButton(const ButtonRecord& button, const wchar_t* caption, Fill fill, Edge edge, COLORREF captionColour) {
     HDC dc = GetDC(gWindow);
     RECT rect = {static_cast<LONG>(button.left), static_cast<LONG>(button.top), static_cast<LONG>(button.right),
                  static_cast<LONG>(button.bottom)};
@@ -62,7 +65,7 @@ void DrawButton(const ButtonRecord& button, const char* caption, Fill fill, Edge
     HGDIOBJ previousFont = SelectObject(dc, gButtonFont);
     SetTextColor(dc, captionColour);
     SetBkMode(dc, TRANSPARENT);
-    DrawTextA(dc, caption, -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    DrawTextW(dc, caption, -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     SelectObject(dc, previousFont);
     ReleaseDC(gWindow, dc);
 }
@@ -71,7 +74,7 @@ namespace {
 
 void DrawLook(int button, Look look) {
     const ButtonRecord& record = gButtons[button];
-    const char* caption = kCaptions[button];
+    const wchar_t* caption = kCaptions[button];
     switch (look) {
         case Look::Plain:
             DrawButton(record, caption, Fill::None, Edge::None, kBlack);
@@ -90,7 +93,7 @@ void DrawLook(int button, Look look) {
 
 void Carry(HWND window, const Reaction& reaction) {
     if (reaction.handCursor)
-        SetCursor(LoadCursorA(nullptr, IDC_HAND));
+        SetCursor(LoadCursorW(nullptr, IDC_HAND));
     if (reaction.capture)
         SetCapture(window);
     if (reaction.releaseCapture)
@@ -102,13 +105,13 @@ void Carry(HWND window, const Reaction& reaction) {
             StartRestore(window);
             break;
         case Action::About:
-            MessageBoxA(window, gAboutText, maker::kLabel, MB_OK);
+            MessageBoxW(window, gAboutText, gMakerLabel, MB_OK);
             break;
         case Action::Close:
-            SendMessageA(window, WM_CLOSE, 0, 0);
+            SendMessageW(window, WM_CLOSE, 0, 0);
             break;
         case Action::OpenWebPage:
-            ShellExecuteA(nullptr, "open", maker::kWebPage, nullptr, nullptr, SW_SHOWMAXIMIZED);
+            ShellExecuteW(nullptr, L"open", gWebPage, nullptr, nullptr, SW_SHOWMAXIMIZED);
             break;
         case Action::None:
             break;
@@ -117,18 +120,18 @@ void Carry(HWND window, const Reaction& reaction) {
 
 // The banner appears with the first paint: a static control that takes the size of its picture.
 void CreateBanner(HWND window) {
-    gBanner = CreateWindowExA(0, "Static", nullptr, WS_CHILD | WS_VISIBLE | SS_BITMAP | SS_SUNKEN, 22, 5, 0, 0, window,
+    gBanner = CreateWindowExW(0, L"Static", nullptr, WS_CHILD | WS_VISIBLE | SS_BITMAP | SS_SUNKEN, 22, 5, 0, 0, window,
                               reinterpret_cast<HMENU>(0xFFFF), gInstance, nullptr);
-    gBannerPicture = LoadBitmapA(gInstance, MAKEINTRESOURCEA(kBannerBitmap));
-    SendMessageA(gBanner, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(gBannerPicture));
+    gBannerPicture = LoadBitmapW(gInstance, MAKEINTRESOURCEW(kBannerBitmap));
+    SendMessageW(gBanner, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(gBannerPicture));
 }
 
 HFONT CreateButtonFont() {
     HDC screen = GetDC(nullptr);
     const int height = -MulDiv(kButtonFontPoints, GetDeviceCaps(screen, LOGPIXELSY), 72);
     ReleaseDC(nullptr, screen);
-    return CreateFontA(height, 0, 0, 0, 0, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif");
+    return CreateFontW(height, 0, 0, 0, 0, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
 }
 
 unsigned LowWord(LPARAM value) {
@@ -191,36 +194,41 @@ LRESULT CALLBACK RestorerWndProc(HWND window, UINT message, WPARAM wParam, LPARA
             PostQuitMessage(0);
             return 0;
     }
-    return DefWindowProcA(window, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 // The program's entry point: no C runtime, no arguments.
 extern "C" void RestorerStart() {
-    gInstance = GetModuleHandleA(nullptr);
-    wsprintfA(gAboutText, kAboutFormat, maker::kProduct, maker::kVersion, maker::kProduct, maker::kLabel, maker::kMail,
+    gInstance = GetModuleHandleW(nullptr);
+    LoadNames();
+    wsprintfA(gAboutUtf8, kAboutFormat, maker::kProduct, maker::kVersion, maker::kProduct, maker::kLabel, maker::kMail,
               maker::kGroup, maker::kChannel, maker::kGroupPage, maker::kWebPage);
+    MultiByteToWideChar(CP_UTF8, 0, gAboutUtf8, -1, gAboutText, sizeof gAboutText / sizeof gAboutText[0]);
+    MultiByteToWideChar(CP_UTF8, 0, maker::kLabel, -1, gMakerLabel, sizeof gMakerLabel / sizeof gMakerLabel[0]);
+    MultiByteToWideChar(CP_UTF8, 0, maker::kWebPage, -1, gWebPage, sizeof gWebPage / sizeof gWebPage[0]);
+    SetBoxCaption(gMakerLabel);
     InitCommonControls();
 
     // Without a small icon of its own the class takes the small version of the icon.
-    WNDCLASSA windowClass = {};
+    WNDCLASSW windowClass = {};
     windowClass.style = CS_HREDRAW | CS_VREDRAW;
     windowClass.lpfnWndProc = RestorerWndProc;
     windowClass.hInstance = gInstance;
-    windowClass.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = kClassName;
-    RegisterClassA(&windowClass);
+    RegisterClassW(&windowClass);
 
-    gWindow = CreateWindowExA(0, kClassName, PatchedTitle(), WS_OVERLAPPED | WS_SYSMENU | WS_VISIBLE, 150, 150, 280,
-                              155, nullptr, nullptr, gInstance, nullptr);
+    gWindow = CreateWindowExW(0, kClassName, WindowTitle(), WS_OVERLAPPED | WS_SYSMENU | WS_VISIBLE, 150, 150, 280, 155,
+                              nullptr, nullptr, gInstance, nullptr);
     ShowWindow(gWindow, SW_SHOWNORMAL);
     UpdateWindow(gWindow);
 
     MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);
-        DispatchMessageA(&message);
+        DispatchMessageW(&message);
     }
     ExitProcess(static_cast<UINT>(message.wParam));
 }

@@ -3,7 +3,7 @@
 // list is empty, and every part on disk is a whole part of the source with no gap and no stray bytes.
 #include <gtest/gtest.h>
 
-#include "restorer/patch_block.h"
+#include "common/RestorerImage.h"
 #include "mouse_input.h"
 #include "whole_program.h"
 
@@ -68,8 +68,8 @@ private:
 int RestorerPartCount(const std::string& exe) {
     std::vector<char> image = ReadBytes(exe);
     int32_t count = -2;
-    if (image.size() >= patch_block::kBlockEnd)
-        std::memcpy(&count, image.data() + patch_block::kPartCountOffset, sizeof count);
+    if (image.size() >= restorer_image::kBlockEnd)
+        std::memcpy(&count, image.data() + restorer_image::kPartCountOffset, sizeof count);
     return count;
 }
 

@@ -14,7 +14,7 @@ IMAGES = {"i686": os.path.join(ROOT, "dist", "win32", "restorer.exe"),
           "x86_64": os.path.join(ROOT, "dist", "win64", "restorer.exe")}
 
 
-HEADER = os.path.join(ROOT, "src", "restorer", "patch_block.h")
+HEADER = os.path.join(ROOT, "src", "common", "RestorerImage.h")
 
 
 def run_check(arch, path, *options):
@@ -40,6 +40,8 @@ def damage_cases():
         "part count": lambda d: d.__setitem__(7600, 0),
         "check block start": lambda d: d.__setitem__(7608, ord("F")),
         "check block end": lambda d: d.__setitem__(7639, 1),
+        "name block start": lambda d: d.__setitem__(7640, ord("F")),
+        "name block end": lambda d: d.__setitem__(7640 + 527, 1),
         "checksum": lambda d: d.__setitem__(checksum_offset(d), 0x5A),
         "foreign import": rename_import,
         "block shifted": lambda d: d.__setitem__(slice(6221, 7601), d[6222:7602]),
@@ -71,12 +73,14 @@ class LayoutTest(unittest.TestCase):
         original = open(HEADER, encoding="utf-8").read()
         moves = {"check block": ("kCheckBlockOffset = 7608", "kCheckBlockOffset = 7616"),
                  "check block size": ("kCheckBlockSize = 32", "kCheckBlockSize = 40"),
+                 "name block": ("kNameBlockOffset = 7640", "kNameBlockOffset = 7648"),
+                 "name block size": ("kNameUnits = 255", "kNameUnits = 260"),
                  "name field": ("kNameFieldOffset = 7084", "kNameFieldOffset = 7085")}
         with tempfile.TemporaryDirectory() as folder:
             for name, (old, new) in moves.items():
                 with self.subTest(moved=name):
                     self.assertIn(old, original)
-                    header = os.path.join(folder, "patch_block.h")
+                    header = os.path.join(folder, "RestorerImage.h")
                     open(header, "w", encoding="utf-8").write(original.replace(old, new))
                     result = run_check("x86_64", IMAGES["x86_64"], "--header=" + header)
                     self.assertNotEqual(result.returncode, 0, name + " moved unnoticed")

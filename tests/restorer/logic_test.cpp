@@ -5,11 +5,13 @@
 #include <windows.h>
 
 #include <cstring>
+#include <cwchar>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "restorer/buttons.h"
-#include "restorer/check_block.h"
+#include "common/RestorerImage.h"
 #include "restorer/outcome_text.h"
 #include "restorer/part_set.h"
 #include "restorer/progress.h"
@@ -224,54 +226,54 @@ TEST(RestorerPartSet, CountsOfZeroOrLessJoinNothing) {
 }
 
 TEST(RestorerText, PartNamesAndBounds) {
-    char buffer[32];
+    wchar_t buffer[32];
     {
-        TextBuilder name(buffer, sizeof buffer);
-        MakePartName(name, "datos.zip", 0);
-        EXPECT_STREQ(name.Text(), "datos.zip.0");
+        TextBuilder name(buffer, std::size(buffer));
+        MakePartName(name, L"datos.zip", 0);
+        EXPECT_STREQ(name.Text(), L"datos.zip.0");
     }
     {
-        TextBuilder name(buffer, sizeof buffer);
-        MakePartName(name, "x", 4294967295u);
-        EXPECT_STREQ(name.Text(), "x.4294967295");
+        TextBuilder name(buffer, std::size(buffer));
+        MakePartName(name, L"x", 4294967295u);
+        EXPECT_STREQ(name.Text(), L"x.4294967295");
     }
     {
-        TextBuilder name(buffer, sizeof buffer);
-        MakePartName(name, "x", 701);
-        EXPECT_STREQ(name.Text(), "x.701");
+        TextBuilder name(buffer, std::size(buffer));
+        MakePartName(name, L"x", 701);
+        EXPECT_STREQ(name.Text(), L"x.701");
     }
-    char small[6];
-    TextBuilder cut(small, sizeof small);
-    cut.Add("abc").Add("defgh");
-    EXPECT_STREQ(cut.Text(), "abcde");
+    wchar_t small[6];
+    TextBuilder cut(small, std::size(small));
+    cut.Add(L"abc").Add(L"defgh");
+    EXPECT_STREQ(cut.Text(), L"abcde");
     EXPECT_EQ(cut.Length(), 5u);
 }
 
 TEST(RestorerText, DecimalsOfSixtyFourBits) {
     const struct {
         uint64_t value;
-        const char* text;
+        const wchar_t* text;
     } cases[] = {
-        {0, "0"},
-        {7, "7"},
-        {10, "10"},
-        {4294967295ull, "4294967295"},
-        {4294967296ull, "4294967296"},
-        {4831838208ull, "4831838208"},
-        {10000000000000000000ull, "10000000000000000000"},
-        {18446744073709551615ull, "18446744073709551615"},
+        {0, L"0"},
+        {7, L"7"},
+        {10, L"10"},
+        {4294967295ull, L"4294967295"},
+        {4294967296ull, L"4294967296"},
+        {4831838208ull, L"4831838208"},
+        {10000000000000000000ull, L"10000000000000000000"},
+        {18446744073709551615ull, L"18446744073709551615"},
     };
     for (const auto& c : cases) {
-        char buffer[32];
-        TextBuilder text(buffer, sizeof buffer);
+        wchar_t buffer[32];
+        TextBuilder text(buffer, std::size(buffer));
         text.AddDecimal(c.value);
         EXPECT_STREQ(text.Text(), c.text);
     }
 }
 
-// The block as the splitter's writer lays it out: marker, version, zero, size, CRC-32, zero; little-endian.
+// The check block as the writer lays it out: marker, version, zero, size, CRC-32, zero; little-endian.
 struct CheckBytes {
-    unsigned char bytes[patch_block::kCheckBlockSize] = {};
+    unsigned char bytes[restorer_image::kCheckBlockSize] = {};
 
     CheckBytes& Marker(const char* marker) {
         std::memcpy(bytes, marker, 8);
@@ -289,29 +291,146 @@ struct CheckBytes {
     }
 };
 
-TEST(RestorerCheckBlock, ReadOnlyWithTheMarkerAndAKnownVersion) {
-    const RecordedCheck written = ReadCheckBlock(CheckBytes::Written(0x12345678ABull, 0xCBF43926u).bytes);
-    EXPECT_TRUE(written.present);
+TEST(RestorerImageCodec, CheckBlockReadOnlyWithTheMarkerAndAKnownVersion) {
+    using restorer_image::BlockState;
+    const restorer_image::CheckData written =
+        restorer_image::ReadCheckBlock(CheckBytes::Written(0x12345678ABull, 0xCBF43926u).bytes);
+    EXPECT_EQ(written.state, BlockState::Present);
     EXPECT_EQ(written.size, 0x12345678ABull);
     EXPECT_EQ(written.crc, 0xCBF43926u);
 
-    const RecordedCheck empty = ReadCheckBlock(CheckBytes::Written(0, 0).bytes);
-    EXPECT_TRUE(empty.present) << "a file of 0 bytes has check data too";
+    const restorer_image::CheckData empty = restorer_image::ReadCheckBlock(CheckBytes::Written(0, 0).bytes);
+    EXPECT_EQ(empty.state, BlockState::Present) << "a file of 0 bytes has check data too";
     EXPECT_EQ(empty.size, 0u);
 
+    // Without the marker the block was never written; with it, another version is damage or another tool's.
     const struct {
         const char* title;
         CheckBytes block;
-    } absent[] = {
-        {"all zeros", CheckBytes()},
-        {"a marker that differs in its last letter", CheckBytes::Written(5, 6).Marker("FXLCHECX")},
-        {"a lower-case marker", CheckBytes::Written(5, 6).Marker("fxlcheck")},
-        {"version 0", CheckBytes::Written(5, 6).Value(8, 0, 4)},
-        {"version 2", CheckBytes::Written(5, 6).Value(8, 2, 4)},
-        {"version 1 in the wrong byte", CheckBytes::Written(5, 6).Value(8, 0x01000000u, 4)},
+        BlockState state;
+    } others[] = {
+        {"all zeros", CheckBytes(), BlockState::Absent},
+        {"a marker that differs in its last letter", CheckBytes::Written(5, 6).Marker("FXLCHECX"), BlockState::Absent},
+        {"a lower-case marker", CheckBytes::Written(5, 6).Marker("fxlcheck"), BlockState::Absent},
+        {"version 0", CheckBytes::Written(5, 6).Value(8, 0, 4), BlockState::Unreadable},
+        {"version 2", CheckBytes::Written(5, 6).Value(8, 2, 4), BlockState::Unreadable},
+        {"version 1 in the wrong byte", CheckBytes::Written(5, 6).Value(8, 0x01000000u, 4), BlockState::Unreadable},
     };
-    for (const auto& c : absent)
-        EXPECT_FALSE(ReadCheckBlock(c.block.bytes).present) << c.title;
+    for (const auto& c : others)
+        EXPECT_EQ(restorer_image::ReadCheckBlock(c.block.bytes).state, c.state) << c.title;
+}
+
+// Whatever the writer puts in, the reader takes out: every block, written into a copy of the template's bytes.
+TEST(RestorerImageCodec, RoundTrip) {
+    using namespace restorer_image;
+    std::vector<unsigned char> image(kImageMinimumSize, 0);
+    const struct {
+        int32_t count;
+        uint64_t size;
+        uint32_t crc;
+        std::wstring name;
+    } cases[] = {
+        {0, 0, 0, L"vacío"},
+        {3, 4831838208ull, 0xCBF43926u, L"año ñandú.txt"},
+        {-1, 1, 1, L"видео.mp4"},
+        {2147483647, 18446744073709551615ull, 0xFFFFFFFFu, L"日本語.bin"},
+        {7, 12345, 0x01020304u, L"foto \U0001F600.jpg"},
+        {1, 2, 3, std::wstring(255, L'n')},
+    };
+    for (const auto& c : cases) {
+        PutPartCount(image.data() + kPartCountOffset, c.count);
+        PutCheckBlock(image.data() + kCheckBlockOffset, c.size, c.crc);
+        ASSERT_TRUE(PutNameBlock(image.data() + kNameBlockOffset, c.name.data(), static_cast<unsigned>(c.name.size())));
+        EXPECT_EQ(ReadPartCount(image.data() + kPartCountOffset), c.count);
+        const CheckData check = ReadCheckBlock(image.data() + kCheckBlockOffset);
+        EXPECT_EQ(check.state, BlockState::Present);
+        EXPECT_EQ(check.size, c.size);
+        EXPECT_EQ(check.crc, c.crc);
+        WideName name;
+        ReadNameBlock(image.data() + kNameBlockOffset, name);
+        EXPECT_EQ(name.state, BlockState::Present);
+        EXPECT_EQ(name.length, c.name.size());
+        EXPECT_EQ(std::wstring(name.text), c.name);
+    }
+    // The count is little-endian and unaligned, as it lies behind the name field's zero byte.
+    PutPartCount(image.data() + kPartCountOffset, 0x01020304);
+    EXPECT_EQ(image[kPartCountOffset], 0x04);
+    EXPECT_EQ(image[kPartCountOffset + 3], 0x01);
+    PutFieldText(image.data() + kNameFieldOffset, "abc", 3);
+    EXPECT_EQ(std::memcmp(image.data() + kNameFieldOffset, "abc", 4), 0);
+}
+
+TEST(RestorerImageCodec, NameBlockRefusesWhatItCannotHoldAndReadsOnlyWhatIsWhole) {
+    using namespace restorer_image;
+    unsigned char block[kNameBlockSize] = {};
+    const std::wstring tooLong(256, L'x');
+    EXPECT_FALSE(PutNameBlock(block, tooLong.data(), 256));
+    EXPECT_FALSE(PutNameBlock(block, L"", 0));
+    WideName name;
+    ReadNameBlock(block, name);
+    EXPECT_EQ(name.state, BlockState::Absent) << "a refused name writes nothing";
+
+    auto written = [](const wchar_t* text) {
+        std::vector<unsigned char> bytes(kNameBlockSize);
+        PutNameBlock(bytes.data(), text, static_cast<unsigned>(std::wcslen(text)));
+        return bytes;
+    };
+    const struct {
+        const char* title;
+        unsigned at;
+        unsigned char value;
+        BlockState state;
+    } damage[] = {
+        {"another marker", 7, 'X', BlockState::Absent},
+        {"version 2", 8, 2, BlockState::Unreadable},
+        {"a length of 0", 12, 0, BlockState::Unreadable},
+        {"a length longer than the name", 12, 4, BlockState::Unreadable},
+        {"a length shorter than the name", 12, 2, BlockState::Unreadable},
+        {"a length past 255 units", 13, 1, BlockState::Unreadable},
+        {"a zero unit inside the name", kNameBlockTextAt + 2, 0, BlockState::Unreadable},
+        {"a unit after the terminator", kNameBlockTextAt + 2 * 200, 'z', BlockState::Unreadable},
+        {"the last unit not zero", kNameBlockSize - 1, 1, BlockState::Unreadable},
+    };
+    for (const auto& c : damage) {
+        std::vector<unsigned char> bytes = written(L"abc");
+        bytes[c.at] = c.value;
+        ReadNameBlock(bytes.data(), name);
+        EXPECT_EQ(name.state, c.state) << c.title;
+        if (c.state != BlockState::Present) {
+            EXPECT_EQ(name.text[0], 0) << c.title;
+        }
+    }
+}
+
+TEST(RestorerPartSet, RecordedSizeMustFitTheParts) {
+    const struct {
+        uint64_t recorded, first;
+        unsigned count;
+        bool fits;
+    } cases[] = {
+        {0, 0, 0, true},   // no parts: judged elsewhere
+        {1, 100, 1, true}, // one part of any size
+        {4831838208ull, 1, 1, true},
+        {0, 100, 1, false},   // no file of 0 bytes has a part
+        {101, 100, 2, true},  // the last part 1 byte
+        {200, 100, 2, true},  // the last part full
+        {100, 100, 2, false}, // the last part would be empty
+        {201, 100, 2, false}, // more than two full parts
+        {4831838208ull, 4294967295ull, 2, true},
+        {8589934591ull, 4294967295ull, 2, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RecordedSizeFitsParts(c.recorded, c.first, c.count), c.fits)
+            << c.recorded << " in " << c.count << " of " << c.first;
+}
+
+TEST(RestorerPartSet, OnlyFatStopsBelowWhatARestoreWrites) {
+    EXPECT_EQ(LargestFileOn(L"FAT32"), 4294967295ull);
+    EXPECT_EQ(LargestFileOn(L"FAT"), 4294967295ull);
+    EXPECT_EQ(LargestFileOn(L"FAT16"), 4294967295ull);
+    EXPECT_EQ(LargestFileOn(L"exFAT"), 0u);
+    EXPECT_EQ(LargestFileOn(L"NTFS"), 0u);
+    EXPECT_EQ(LargestFileOn(L""), 0u);
 }
 
 TEST(RestorerProgress, PercentOfSixtyFourBitSizes) {
@@ -333,38 +452,38 @@ TEST(RestorerProgress, PercentOfSixtyFourBitSizes) {
         {18446744073709551614ull, 18446744073709551615ull, 99},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(PercentDone(c.done, c.total), c.percent) << c.done << " of " << c.total;
+        EXPECT_EQ(PercentDone(c.done, c.total), c.percent) << c.done << L" of " << c.total;
 
-    char buffer[64];
-    TextBuilder title(buffer, sizeof buffer);
-    MakeProgressTitle(title, 37, "Restaurador de datos.bin");
-    EXPECT_STREQ(title.Text(), "37% - Restaurador de datos.bin");
+    wchar_t buffer[64];
+    TextBuilder title(buffer, std::size(buffer));
+    MakeProgressTitle(title, 37, L"Restaurador de datos.bin");
+    EXPECT_STREQ(title.Text(), L"37% - Restaurador de datos.bin");
 }
 
-std::string Describe(JoinFault fault, unsigned part, unsigned long error, uint64_t bytes, bool verified) {
+std::wstring Describe(JoinFault fault, unsigned part, unsigned long error, uint64_t bytes, bool verified) {
     JoinOutcome outcome = MakeOutcome(fault, part, error);
     outcome.bytes = bytes;
     outcome.verified = verified;
-    char buffer[2048];
-    TextBuilder text(buffer, sizeof buffer);
-    DescribeOutcome(text, outcome, "datos.bin");
+    wchar_t buffer[2048];
+    TextBuilder text(buffer, std::size(buffer));
+    DescribeOutcome(text, outcome, L"datos.bin");
     return text.Text();
 }
 
 // The system's own wording of an error, as the box carries it: without the line break and the final point.
-std::string SystemWording(unsigned long error) {
-    char text[512] = {};
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
-                                  sizeof text, nullptr);
-    std::string wording(text, length);
-    while (!wording.empty() && std::strchr("\r\n .", wording.back()))
+std::wstring SystemWording(unsigned long error) {
+    wchar_t text[512] = {};
+    DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
+                                  static_cast<DWORD>(std::size(text)), nullptr);
+    std::wstring wording(text, length);
+    while (!wording.empty() && std::wcschr(L"\r\n .", wording.back()))
         wording.pop_back();
     return wording;
 }
 
 TEST(RestorerOutcomeText, EveryOutcomeInItsOwnWords) {
-    const std::string failed = "Se produjo un fallo a la hora de restaurar el archivo\n";
-    const std::string denied = SystemWording(ERROR_ACCESS_DENIED);
+    const std::wstring failed = L"Se produjo un fallo a la hora de restaurar el archivo\n";
+    const std::wstring denied = SystemWording(ERROR_ACCESS_DENIED);
     ASSERT_FALSE(denied.empty());
     const struct {
         JoinFault fault;
@@ -372,46 +491,54 @@ TEST(RestorerOutcomeText, EveryOutcomeInItsOwnWords) {
         unsigned long error;
         uint64_t bytes;
         bool verified;
-        std::string text;
+        std::wstring text;
     } cases[] = {
-        {JoinFault::None, 0, 0, 0, false, "Archivo Restaurado"},
-        {JoinFault::None, 0, 0, 0, true, "Archivo Restaurado\nSe ha comprobado que es idéntico al original."},
+        {JoinFault::None, 0, 0, 0, false, L"Archivo Restaurado"},
+        {JoinFault::None, 0, 0, 0, true, L"Archivo Restaurado\nSe ha comprobado que es idéntico al original."},
         {JoinFault::PartMissing, 3, ERROR_FILE_NOT_FOUND, 0, false,
-         failed + "Falta la parte \"datos.bin.3\" en esta carpeta."},
+         failed + L"Falta la parte \"datos.bin.3\" en esta carpeta."},
         {JoinFault::PartUnopenable, 6, ERROR_ACCESS_DENIED, 0, false,
-         failed + "No se puede abrir la parte \"datos.bin.6\": " + denied + "."},
+         failed + L"No se puede abrir la parte \"datos.bin.6\": " + denied + L"."},
         {JoinFault::PartUnreadable, 1, ERROR_ACCESS_DENIED, 0, false,
-         failed + "No se puede leer la parte \"datos.bin.1\": " + denied + "."},
-        {JoinFault::PartEmpty, 2, 0, 0, false, failed + "La parte \"datos.bin.2\" está vacía."},
+         failed + L"No se puede leer la parte \"datos.bin.1\": " + denied + L"."},
+        {JoinFault::PartEmpty, 2, 0, 0, false, failed + L"La parte \"datos.bin.2\" está vacía."},
         {JoinFault::PartWrongSize, 5, 0, 0, false,
-         failed + "La parte \"datos.bin.5\" no tiene el tamaño de la primera parte."},
-        {JoinFault::PartLastLarger, 1, 0, 0, false, failed + "La parte \"datos.bin.1\" es mayor que las anteriores."},
+         failed + L"La parte \"datos.bin.5\" no tiene el tamaño de la primera parte."},
+        {JoinFault::PartLastLarger, 1, 0, 0, false, failed + L"La parte \"datos.bin.1\" es mayor que las anteriores."},
         {JoinFault::PartChanged, 0, 0, 0, false,
-         failed + "La parte \"datos.bin.0\" cambió de tamaño mientras se restauraba."},
+         failed + L"La parte \"datos.bin.0\" cambió de tamaño mientras se restauraba."},
         {JoinFault::LastPartShort, 7, 0, 1, false,
-         failed + "La parte \"datos.bin.7\" está incompleta: le falta 1 byte."},
+         failed + L"La parte \"datos.bin.7\" está incompleta: le falta 1 byte."},
         {JoinFault::LastPartShort, 2, 0, 4294967296ull, false,
-         failed + "La parte \"datos.bin.2\" está incompleta: le faltan 4294967296 bytes."},
+         failed + L"La parte \"datos.bin.2\" está incompleta: le faltan 4294967296 bytes."},
         {JoinFault::LastPartLong, 7, 0, 1, false,
-         failed + "La parte \"datos.bin.7\" es más larga de lo que era: le sobra 1 byte."},
+         failed + L"La parte \"datos.bin.7\" es más larga de lo que era: le sobra 1 byte."},
         {JoinFault::LastPartLong, 0, 0, 12, false,
-         failed + "La parte \"datos.bin.0\" es más larga de lo que era: le sobran 12 bytes."},
+         failed + L"La parte \"datos.bin.0\" es más larga de lo que era: le sobran 12 bytes."},
         {JoinFault::NoPartsForSize, 0, 0, 5000, false,
-         failed + "Este restaurador no tiene partes que unir, pero el archivo original tenía 5000 bytes."},
+         failed + L"Este restaurador no tiene partes que unir, pero el archivo original tenía 5000 bytes."},
         {JoinFault::TargetExists, 0, ERROR_FILE_EXISTS, 0, false,
-         failed + "Ya existe un archivo \"datos.bin\" en esta carpeta."},
+         failed + L"Ya existe un archivo \"datos.bin\" en esta carpeta."},
         {JoinFault::TargetUncreated, 0, ERROR_ACCESS_DENIED, 0, false,
-         failed + "No se puede crear el archivo \"datos.bin\": " + denied + "."},
+         failed + L"No se puede crear el archivo \"datos.bin\": " + denied + L"."},
         {JoinFault::TargetUnwritten, 4, ERROR_ACCESS_DENIED, 0, false,
-         failed + "No se puede escribir la parte \"datos.bin.4\" en el archivo restaurado: " + denied + "."},
+         failed + L"No se puede escribir la parte \"datos.bin.4\" en el archivo restaurado: " + denied + L"."},
         {JoinFault::Mismatch, 0, 0, 0, false,
-         failed + "El archivo restaurado no coincide con el original: alguna de las partes está dañada."},
-        {JoinFault::Stopped, 0, 0, 0, false, failed + "La restauración se ha detenido."},
+         failed + L"El archivo restaurado no coincide con el original: alguna de las partes está dañada."},
+        {JoinFault::Stopped, 0, 0, 0, false, failed + L"La restauración se ha detenido."},
         {JoinFault::NoMemory, 0, ERROR_NOT_ENOUGH_MEMORY, 0, false,
-         failed + "No se pudo reservar la memoria de la copia: " + SystemWording(ERROR_NOT_ENOUGH_MEMORY) + "."},
+         failed + L"No se pudo reservar la memoria de la copia: " + SystemWording(ERROR_NOT_ENOUGH_MEMORY) + L"."},
         {JoinFault::NotStarted, 0, ERROR_NOT_ENOUGH_MEMORY, 0, false,
-         failed + "No se pudo poner en marcha la restauración: " + SystemWording(ERROR_NOT_ENOUGH_MEMORY) + "."},
-        {JoinFault::Unpatched, 0, 0, 0, false, failed + "Este restaurador no tiene los datos de ningún archivo."},
+         failed + L"No se pudo poner en marcha la restauración: " + SystemWording(ERROR_NOT_ENOUGH_MEMORY) + L"."},
+        {JoinFault::Unpatched, 0, 0, 0, false, failed + L"Este restaurador no tiene los datos de ningún archivo."},
+        {JoinFault::CheckUnreadable, 0, 0, 0, false,
+         failed + L"Los datos de comprobación de este restaurador no se pueden leer; no se ha creado ningún archivo."},
+        {JoinFault::NameUnreadable, 0, 0, 0, false,
+         failed + L"El nombre del archivo guardado en este restaurador no se puede leer; no se ha creado ningún "
+                  L"archivo."},
+        {JoinFault::TooLargeForDrive, 0, 0, 4831838208ull, false,
+         failed + L"El sistema de archivos de esta unidad no admite un archivo tan grande (como máximo 4294967295 "
+                  L"bytes) y el archivo restaurado tendría 4831838208 bytes."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Describe(c.fault, c.part, c.error, c.bytes, c.verified), c.text);

@@ -19,8 +19,9 @@ const std::string kName = "datos.bin";
 enum class Before { Nothing, ReadOnlyParts, PartOpenForReading, PartLocked, RestoredFileExists, Unpatched };
 enum class After { Joined, Empty, Absent, Kept };
 // What the check block holds: zeros (the template's), the size and CRC-32 of the parts as written (before any
-// damage), those of every part written (strays included), or the right values under a version of the future.
-enum class Record { Zeros, Joined, AllWritten, LaterVersion };
+// damage), those of every part written (strays included), the right values under a version of the future, or a
+// size that no set of these parts can have. Or the name block carries a version of the future.
+enum class Record { Zeros, Joined, AllWritten, LaterVersion, SizeNoPartsHave, NameOfLaterVersion };
 // What happens to the parts after the record was taken.
 enum class Damage { None, FlipMiddleByte, LastPartShort, LastPartLong };
 
@@ -138,15 +139,32 @@ const RunCase kCases[] = {
      "no tiene partes que unir, pero el archivo original tenía 1000 bytes",
      After::Absent,
      Record::AllWritten},
+    // Check data that cannot be read is refused, not skipped: that is when the check matters.
     {"a check block of a later version",
      {5000, 300},
      2,
      Before::Nothing,
-     true,
-     "",
-     After::Joined,
+     false,
+     "Los datos de comprobación de este restaurador no se pueden leer",
+     After::Absent,
      Record::LaterVersion,
      Damage::FlipMiddleByte},
+    {"a recorded size that no such parts have",
+     {5000, 300},
+     2,
+     Before::Nothing,
+     false,
+     "Los datos de comprobación de este restaurador no se pueden leer",
+     After::Absent,
+     Record::SizeNoPartsHave},
+    {"a name block of a later version",
+     {5000, 300},
+     2,
+     Before::Nothing,
+     false,
+     "El nombre del archivo guardado en este restaurador no se puede leer",
+     After::Absent,
+     Record::NameOfLaterVersion},
 };
 
 class RestorerRun : public ::testing::TestWithParam<RunCase> {};
@@ -190,6 +208,12 @@ TEST_P(RestorerRun, RestoresOrFailsCleanly) {
         }
         case Record::LaterVersion:
             PatchCheckBlock(exe, joined.size(), Crc32Update(0, joined.data(), joined.size()), 2);
+            break;
+        case Record::SizeNoPartsHave:
+            PatchCheckBlock(exe, 2 * 5000 + 1, Crc32Update(0, joined.data(), joined.size()));
+            break;
+        case Record::NameOfLaterVersion:
+            PatchNameBlock(exe, L"datos.bin", 2);
             break;
     }
     // The damage comes after the record; a restore that does not check joins the damaged parts as they are.

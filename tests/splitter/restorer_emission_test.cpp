@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "restorer_driver.h"
-#include "restorer/patch_block.h"
+#include "common/RestorerImage.h"
 #include "split_fixture.h"
 #include "splitter/Thread/RestorerEmission.h"
 
@@ -43,7 +43,7 @@ std::vector<char> Template() {
 
 // The check block as the restorer reads it: marker, version, size and CRC-32, little-endian.
 std::vector<char> CheckBlock(const FileCheck& check) {
-    std::vector<char> block(patch_block::kCheckBlockSize, 0);
+    std::vector<char> block(restorer_image::kCheckBlockSize, 0);
     std::memcpy(block.data(), "FXLCHECK", 8);
     block[8] = 1;
     for (int i = 0; i < 8; ++i)
@@ -53,29 +53,57 @@ std::vector<char> CheckBlock(const FileCheck& check) {
     return block;
 }
 
-// Checks the patched image against the template: the three fields and the check block as written, every other
-// byte unchanged.
-::testing::AssertionResult PatchedAsExpected(const std::vector<char>& patched, const std::string& name, int count,
+// The name block as the restorer reads it: marker, version, length in UTF-16 units, the name; little-endian.
+std::vector<char> NameBlock(const std::wstring& name) {
+    std::vector<char> block(restorer_image::kNameBlockSize, 0);
+    std::memcpy(block.data(), "FXLWNAME", 8);
+    block[8] = 1;
+    block[12] = static_cast<char>(name.size() & 0xFF);
+    block[13] = static_cast<char>(name.size() >> 8);
+    for (size_t i = 0; i < name.size(); ++i) {
+        block[16 + 2 * i] = static_cast<char>(name[i] & 0xFF);
+        block[17 + 2 * i] = static_cast<char>(name[i] >> 8);
+    }
+    return block;
+}
+
+// What a reader of the ANSI name field alone must find: the exact form in the ANSI code page, or a form with '?'
+// in it that opens no file.
+std::string ExpectedAnsi(const std::wstring& name) {
+    BOOL usedDefault = FALSE;
+    char ansi[1024] = {};
+    const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name.data(), static_cast<int>(name.size()),
+                                           ansi, sizeof ansi, "?", &usedDefault);
+    return std::string(ansi, static_cast<size_t>(std::max(length, 0)));
+}
+
+// Checks the patched image against the template: the three fields, the check block and the name block as written,
+// every other byte unchanged.
+::testing::AssertionResult PatchedAsExpected(const std::vector<char>& patched, const std::string& fileName, int count,
                                              const FileCheck& check) {
     const std::vector<char> base = Template();
-    if (base.size() < patch_block::kBlockEnd || patched.size() != base.size())
+    if (base.size() < restorer_image::kImageMinimumSize || patched.size() != base.size())
         return ::testing::AssertionFailure() << "sizes " << patched.size() << " and " << base.size();
     std::vector<char> expected = base;
+    const std::wstring wide = SystemFileName(fileName);
+    const std::string name = ExpectedAnsi(wide);
     const std::string title = "Restaurador de " + name;
-    std::memcpy(expected.data() + patch_block::kTitleFieldOffset, title.c_str(), title.size() + 1);
-    std::memcpy(expected.data() + patch_block::kNameFieldOffset, name.c_str(), name.size() + 1);
+    std::memcpy(expected.data() + restorer_image::kTitleFieldOffset, title.c_str(), title.size() + 1);
+    std::memcpy(expected.data() + restorer_image::kNameFieldOffset, name.c_str(), name.size() + 1);
     const int32_t n = count;
-    std::memcpy(expected.data() + patch_block::kPartCountOffset, &n, sizeof n);
+    std::memcpy(expected.data() + restorer_image::kPartCountOffset, &n, sizeof n);
     const std::vector<char> block = CheckBlock(check);
-    std::memcpy(expected.data() + patch_block::kCheckBlockOffset, block.data(), block.size());
+    std::memcpy(expected.data() + restorer_image::kCheckBlockOffset, block.data(), block.size());
+    const std::vector<char> nameBlock = NameBlock(wide);
+    std::memcpy(expected.data() + restorer_image::kNameBlockOffset, nameBlock.data(), nameBlock.size());
     for (size_t i = 0; i < base.size(); ++i)
         if (patched[i] != expected[i])
             return ::testing::AssertionFailure() << "byte " << i << " differs";
     // The placeholder stays behind each zero byte that is not the field's last.
-    if ((title.size() < patch_block::kFieldTextSize && base[patch_block::kTitleFieldOffset + title.size() + 1] !=
-                                                           static_cast<char>(patch_block::kTitlePlaceholder)) ||
-        (name.size() < patch_block::kFieldTextSize &&
-         base[patch_block::kNameFieldOffset + name.size() + 1] != static_cast<char>(patch_block::kNamePlaceholder)))
+    if ((title.size() < restorer_image::kFieldTextSize && base[restorer_image::kTitleFieldOffset + title.size() + 1] !=
+                                                              static_cast<char>(restorer_image::kTitlePlaceholder)) ||
+        (name.size() < restorer_image::kFieldTextSize && base[restorer_image::kNameFieldOffset + name.size() + 1] !=
+                                                             static_cast<char>(restorer_image::kNamePlaceholder)))
         return ::testing::AssertionFailure() << "the template has no placeholder where expected";
     return ::testing::AssertionSuccess();
 }
@@ -129,29 +157,28 @@ TEST(RestorerEmission, AnExistingRestorerIsReplacedAndOneInUseEndsTheRun) {
         << "the restorer in use is left as it was";
 }
 
-TEST(RestorerEmission, TextsUpToTheirFieldAreTakenAndLongerOnesRefusedBeforeAnythingIsWritten) {
+TEST(RestorerEmission, NamesUpTo255UnitsAreTakenAndLongerOnesRefusedBeforeAnythingIsWritten) {
     struct Case {
-        size_t nameBytes;
+        size_t nameUnits;
         bool accepted;
     } cases[] = {
-        {497, true},  // the title "Restaurador de " + 497 bytes is exactly 512: its NUL is the field's last byte
-        {498, false}, // the first name whose title passes 512
-        {513, false}, // a name that passes its own field
+        {255, true},  // the longest name Windows allows: its title takes 270 bytes of the field
+        {256, false}, // the first that no file system holds and the name block cannot take
+        {513, false}, // a name that passes the ANSI field too
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.nameBytes);
+        SCOPED_TRACE(c.nameUnits);
         TempDir out;
-        const std::string name(c.nameBytes, 'y');
+        const std::string name(c.nameUnits, 'y');
         const FileCheck check{12345, 0xA1B2C3D4};
         EXPECT_EQ(FitsPatchBlock(name), c.accepted);
         if (c.accepted) {
-            // No folder here holds a file of so long a name (only a double-byte code page makes one): the image
-            // is patched in memory as it would be in the file, and run under a short name.
+            // The folders here leave no room for so long a name with the restorer's own around it: the image is
+            // patched in memory as it would be in the file, and run under a short name.
             std::vector<char> patched = Template();
-            ASSERT_GT(patched.size(), patch_block::kCheckBlockOffset + patch_block::kCheckBlockSize);
+            ASSERT_GE(patched.size(), restorer_image::kImageMinimumSize);
             PatchRestorerImage(patched.data(), name, 1, check);
             EXPECT_TRUE(PatchedAsExpected(patched, name, 1, check));
-            EXPECT_EQ(patched[patch_block::kTitleFieldOffset + patch_block::kFieldTextSize], 0);
             const std::string exe = out / "r.exe";
             WriteBytes(exe, patched);
             // The restorer takes the whole title as its window's caption.
@@ -165,6 +192,38 @@ TEST(RestorerEmission, TextsUpToTheirFieldAreTakenAndLongerOnesRefusedBeforeAnyt
         EXPECT_EQ(failure->operation, SplitOperation::EmitRestorer);
         EXPECT_EQ(failure->error, static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
         EXPECT_TRUE(test_support::FolderNames(out.path()).empty()) << "nothing may be written";
+    }
+}
+
+// Every name has an ANSI field that either is its exact form or opens no file: a '?' stands for each character
+// without an exact form, never a look-alike that names another file.
+TEST(RestorerEmission, TheAnsiFieldsHoldTheExactFormOrOneThatOpensNoFile) {
+    const struct {
+        std::wstring name;
+        std::string ansiName; // under code page 1252
+    } cases[] = {
+        {L"año ñandú.txt", "a\xF1o \xF1"
+                           "and\xFA.txt"},
+        {L"cafő.bin", "caf?.bin"}, // never "cafo.bin"
+        {L"видео.mp4", "?????.mp4"},
+        {L"日本語.bin", "???.bin"},
+        {L"foto \U0001F600.jpg", "foto ?.jpg"},
+    };
+    if (GetACP() != 1252)
+        GTEST_SKIP() << "the expected bytes are those of code page 1252";
+    for (const auto& c : cases) {
+        std::vector<char> patched = Template();
+        PatchRestorerImage(patched.data(), c.name, 2, FileCheck{5, 6});
+        const std::string name(patched.data() + restorer_image::kNameFieldOffset);
+        const std::string title(patched.data() + restorer_image::kTitleFieldOffset);
+        // An emoji is one character: one '?' or one per UTF-16 unit, as the system makes it.
+        if (c.name.find(L'\xD83D') != std::wstring::npos) {
+            EXPECT_TRUE(name == c.ansiName || name == "foto ??.jpg") << name;
+        } else {
+            EXPECT_EQ(name, c.ansiName);
+        }
+        EXPECT_EQ(title, "Restaurador de " + name);
+        EXPECT_EQ(patched[restorer_image::kNameBlockOffset], 'F') << "the name block is written for every name";
     }
 }
 

@@ -2,8 +2,9 @@
 """Checks the shipped images as Windows would load them, for both architectures:
 
 - each program needs only DLLs that ship with Windows;
-- each restorer holds the patch block's three fields and the check block at their fixed file offsets, in its
-  loaded initialised data, with the template's bytes (placeholders, and zeros in the check block);
+- each restorer holds the patch block's three fields, the check block and the name block at their fixed file
+  offsets, in its loaded initialised data, with the template's bytes (placeholders, and zeros in the check and
+  name blocks);
 - the splitter carries, as resource FILE / RECUPERADOR_BASE / language 3082, exactly the restorer template built
   for its own architecture;
 - both programs carry a manifest that asks for no elevation, and the splitter names its product.
@@ -15,6 +16,7 @@ import sys
 
 sys.path.insert(0, os.path.join(sys.argv[1], "cmake"))
 from restorer_layout import Image  # noqa: E402
+from restorer_layout import NAME_BLOCK_OFFSET, NAME_BLOCK_SIZE  # noqa: E402
 from restorer_layout import check as check_restorer_layout  # noqa: E402
 
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "comdlg32.dll", "shell32.dll",
@@ -84,6 +86,9 @@ def check(root, arch, faults):
 
     layout_faults = []
     check_restorer_layout(LAYOUT_ARCHES[arch], restorer, layout_faults)
+    # Stated here too, so this check stands on its own: the name block of the template is all zeros.
+    if restorer.data[NAME_BLOCK_OFFSET:NAME_BLOCK_OFFSET + NAME_BLOCK_SIZE] != b"\0" * NAME_BLOCK_SIZE:
+        layout_faults.append(f"name block at {NAME_BLOCK_OFFSET} is not all zeros")
     faults.extend(f"{arch}/restorer.exe: {fault}" for fault in layout_faults)
 
     resources = Resources(splitter)

@@ -133,6 +133,27 @@ inline void ClearCheckBlock(const std::string& exe) {
     WriteAll(exe, image);
 }
 
+// The name block the way the splitter writes it, at an offset of the test's own: "FXLWNAME", version 1, the length
+// in UTF-16 units, then the name and zeros up to 256 units; little-endian. An empty name clears the block.
+inline void PatchNameBlock(const std::string& exe, const std::wstring& name, std::uint32_t version = 1) {
+    Bytes image = ReadAll(exe);
+    char* block = image.data() + 7640;
+    std::fill(block, block + 528, 0);
+    if (!name.empty()) {
+        std::copy_n("FXLWNAME", 8, block);
+        const auto length = static_cast<std::uint32_t>(name.size());
+        for (int i = 0; i < 4; ++i) {
+            block[8 + i] = static_cast<char>((version >> (8 * i)) & 0xFF);
+            block[12 + i] = static_cast<char>((length >> (8 * i)) & 0xFF);
+        }
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            block[16 + 2 * i] = static_cast<char>(name[i] & 0xFF);
+            block[17 + 2 * i] = static_cast<char>((name[i] >> 8) & 0xFF);
+        }
+    }
+    WriteAll(exe, image);
+}
+
 inline std::string TemplatePath() {
     return std::string(FRAGMO_DIST_DIR) + "/restorer.exe";
 }
@@ -162,18 +183,43 @@ inline HWND FindProcessWindow(DWORD processId, const char* className) {
     return search.window;
 }
 
-inline std::string WindowText(HWND window) {
-    char text[2048] = {};
-    GetWindowTextA(window, text, sizeof text);
-    return text;
-}
-
 // A message box of the restorer: its caption and the text of its message.
 struct Box {
     HWND window = nullptr;
     std::string caption;
     std::string text;
 };
+
+inline std::wstring WideWindowText(HWND window) {
+    wchar_t text[2048] = {};
+    GetWindowTextW(window, text, 2048);
+    return text;
+}
+
+// A window's text in the form of the tests' own narrow literals: UTF-8, or Windows-1252 in a build that still
+// converts them, so that it compares with them either way. Read wide: the restorer's texts are UTF-16.
+inline std::string WindowText(HWND window) {
+    const std::wstring wide = WideWindowText(window);
+    const UINT codePage = sizeof("ñ") == 3 ? CP_UTF8 : 1252;
+    const int length =
+        WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(std::max(length, 0)), '\0');
+    WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), text.data(), length, nullptr, nullptr);
+    return text;
+}
+
+// The longest static text of a box, as the system holds it (UTF-16).
+inline std::wstring WideBoxText(HWND box) {
+    std::wstring text;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char name[32] = {};
+        GetClassNameA(child, name, sizeof name);
+        std::wstring line = WideWindowText(child);
+        if (std::string(name) == "Static" && line.size() > text.size())
+            text = line;
+    }
+    return text;
+}
 
 inline Box ReadBox(HWND box) {
     Box result;
@@ -197,6 +243,16 @@ constexpr POINT kSalir = {212, 100};
 // One run of a restorer copy; terminated on every way out of the test.
 class RestorerProcess {
 public:
+    // A program of any name, started with no current folder of its own choosing when folder is empty.
+    RestorerProcess(const std::wstring& exe, const std::wstring& folder) {
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        std::wstring commandLine = L"\"" + exe + L"\"";
+        started_ = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                  folder.empty() ? nullptr : folder.c_str(), &startup, &info_) != FALSE;
+        if (started_)
+            WaitFor([&] { return (window_ = FindProcessWindow(info_.dwProcessId, "Buttons")) != nullptr; });
+    }
     RestorerProcess(const std::string& exe, const std::string& folder) {
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;

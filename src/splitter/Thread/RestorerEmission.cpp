@@ -1,11 +1,12 @@
 #include "splitter/Thread/RestorerEmission.h"
 
-#include "restorer/patch_block.h"
+#include "common/RestorerImage.h"
 #include "splitter/Messages.h"
 #include "common/FileHandle.h"
+#include "winui/Utf8.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 namespace {
 
@@ -50,29 +51,58 @@ std::optional<SplitFailure> Failure(const std::string& path, DWORD error) {
 } // namespace
 
 void PutFieldString(const std::string& text, char* field) {
-    std::memcpy(field, text.data(), text.size());
-    field[text.size()] = '\0';
+    restorer_image::PutFieldText(reinterpret_cast<unsigned char*>(field), text.data(),
+                                 static_cast<unsigned>(text.size()));
 }
 
 namespace {
 
-// Writes value's bytes at to, least significant first, as the restorer reads them on x86.
-template <typename T> void PutLittleEndian(char* to, T value) {
-    for (size_t i = 0; i < sizeof(T); ++i)
-        to[i] = static_cast<char>((static_cast<uint64_t>(value) >> (8 * i)) & 0xFF);
+// What goes into the image for one file name: the name as the system spells it (UTF-16), and the ANSI forms of
+// the name and the title for a reader of the ANSI fields alone.
+struct RestorerTexts {
+    std::wstring name;
+    std::string ansiName;
+    std::string ansiTitle;
+};
+
+// The longest ANSI name whose title ("Restaurador de " and the name) still fits its field.
+constexpr size_t kAnsiNameRoom = restorer_image::kFieldTextSize - 15;
+
+// Every character but ASCII as '?', which no file name holds.
+std::string QuestionMarkForm(const std::wstring& name) {
+    std::string form;
+    for (wchar_t unit : name)
+        form += unit < 0x80 ? static_cast<char>(unit) : '?';
+    return form;
 }
 
-// The block the restorer verifies the rebuilt file against.
-void PutCheckBlock(char* block, const FileCheck& check) {
-    std::memset(block, 0, patch_block::kCheckBlockSize);
-    std::memcpy(block + patch_block::kCheckMarkerAt, patch_block::kCheckMarker, sizeof patch_block::kCheckMarker);
-    PutLittleEndian(block + patch_block::kCheckVersionAt, static_cast<uint32_t>(patch_block::kCheckVersion));
-    PutLittleEndian(block + patch_block::kCheckSizeAt, static_cast<uint64_t>(check.size));
-    PutLittleEndian(block + patch_block::kCheckCrcAt, check.crc);
+// The name in the system's ANSI code page: its exact form when it has one (and it fits). Otherwise every character
+// without one becomes '?', which no file name holds, and no best-fit mapping turns a letter into a look-alike, so a
+// reader of the ANSI field alone finds no file rather than another one.
+std::string AnsiForm(const std::wstring& name) {
+    if (name.empty())
+        return std::string();
+    const UINT codePage = GetACP();
+    // UTF-8 as the ANSI code page takes neither a default character nor the best-fit flag, and loses nothing.
+    const bool utf8 = codePage == CP_UTF8;
+    const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    const char* defaultChar = utf8 ? nullptr : "?";
+    const int wideLength = static_cast<int>(name.size());
+    const int length = WideCharToMultiByte(codePage, flags, name.data(), wideLength, nullptr, 0, defaultChar, nullptr);
+    if (length <= 0)
+        return QuestionMarkForm(name);
+    std::string ansi(static_cast<size_t>(length), '\0');
+    WideCharToMultiByte(codePage, flags, name.data(), wideLength, ansi.data(), length, defaultChar, nullptr);
+    // A double-byte code page can make 255 characters longer than the field: such a reader gets no file either.
+    return ansi.size() <= kAnsiNameRoom ? ansi : QuestionMarkForm(name);
 }
 
-std::string TitleFor(const std::string& fileName) {
-    return std::string(MessageText(Message::RestorerPrefix)) + fileName;
+RestorerTexts TextsFor(const std::wstring& fileName) {
+    RestorerTexts texts;
+    texts.name = fileName;
+    texts.ansiName = AnsiForm(texts.name);
+    texts.ansiTitle = std::string(MessageText(Message::RestorerPrefix)) + texts.ansiName;
+    return texts;
 }
 
 // Saves the template to path and patches it there; the failure that stops it, if any. The file may be left
@@ -114,15 +144,37 @@ std::optional<SplitFailure> SaveAndPatch(const std::string& path, const void* im
 
 } // namespace
 
+std::wstring SystemFileName(const std::string& fileName) {
+    // The splitter's strings are UTF-8 in a build whose literals are, and ANSI in one that still converts them.
+    if constexpr (sizeof("ñ") == 3)
+        return winui::Widen(fileName);
+    const int length = MultiByteToWideChar(CP_ACP, 0, fileName.data(), static_cast<int>(fileName.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(std::max(length, 0)), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, fileName.data(), static_cast<int>(fileName.size()), wide.data(), length);
+    return wide;
+}
+
+bool FitsPatchBlock(const std::wstring& fileName) {
+    return !fileName.empty() && fileName.size() <= restorer_image::kNameUnits;
+}
+
 bool FitsPatchBlock(const std::string& fileName) {
-    return fileName.size() <= patch_block::kFieldTextSize && TitleFor(fileName).size() <= patch_block::kFieldTextSize;
+    return FitsPatchBlock(SystemFileName(fileName));
+}
+
+void PatchRestorerImage(char* image, const std::wstring& fileName, int partCount, const FileCheck& check) {
+    using namespace restorer_image;
+    unsigned char* bytes = reinterpret_cast<unsigned char*>(image);
+    const RestorerTexts texts = TextsFor(fileName);
+    PutPartCount(bytes + kPartCountOffset, static_cast<int32_t>(partCount));
+    PutFieldString(texts.ansiName, image + kNameFieldOffset);
+    PutFieldString(texts.ansiTitle, image + kTitleFieldOffset);
+    PutCheckBlock(bytes + kCheckBlockOffset, static_cast<uint64_t>(check.size), check.crc);
+    PutNameBlock(bytes + kNameBlockOffset, texts.name.data(), static_cast<unsigned>(texts.name.size()));
 }
 
 void PatchRestorerImage(char* image, const std::string& fileName, int partCount, const FileCheck& check) {
-    PutLittleEndian(image + patch_block::kPartCountOffset, static_cast<int32_t>(partCount));
-    PutFieldString(fileName, image + patch_block::kNameFieldOffset);
-    PutFieldString(TitleFor(fileName), image + patch_block::kTitleFieldOffset);
-    PutCheckBlock(image + patch_block::kCheckBlockOffset, check);
+    PatchRestorerImage(image, SystemFileName(fileName), partCount, check);
 }
 
 std::optional<SplitFailure> EmitRestorer(const std::string& folder, const std::string& fileName, int partCount,
@@ -137,7 +189,7 @@ std::optional<SplitFailure> EmitRestorer(const std::string& folder, const std::s
     HGLOBAL loaded = found ? LoadResource(nullptr, found) : nullptr;
     const void* image = loaded ? LockResource(loaded) : nullptr;
     const DWORD size = found ? SizeofResource(nullptr, found) : 0;
-    if (!image || size < patch_block::kCheckBlockOffset + patch_block::kCheckBlockSize)
+    if (!image || size < restorer_image::kImageMinimumSize)
         return Failure(path, found ? ERROR_INVALID_DATA : ERROR_RESOURCE_NAME_NOT_FOUND);
 
     bool created = false;

@@ -22,11 +22,18 @@ struct FileCheck {
 std::optional<SplitFailure> EmitRestorer(const std::string& folder, const std::string& fileName, int partCount,
                                          const FileCheck& check);
 
-// Whether the restorer's texts for fileName (its name and its title) fit their fields of the patch block.
+// The file name as the system spells it (UTF-16), from the splitter's own form of it.
+std::wstring SystemFileName(const std::string& fileName);
+
+// Whether the restorer image can hold fileName: 1 to 255 UTF-16 units, as every file name has. Its ANSI fields
+// then always fit.
+bool FitsPatchBlock(const std::wstring& fileName);
 bool FitsPatchBlock(const std::string& fileName);
 
-// Fills in the patch block and the check block of a restorer image held in memory (a mapped file): the part
-// count, the name, the title and the check data. The texts must fit (FitsPatchBlock).
+// Fills in the blocks of a restorer image held in memory (a mapped file): the part count, the ANSI name and title
+// fields, the check data and the name block. For a name without an exact ANSI form (or one too long for its
+// field) the ANSI fields get a form with '?' in it, which can open no file. The name must fit (FitsPatchBlock).
+void PatchRestorerImage(char* image, const std::wstring& fileName, int partCount, const FileCheck& check);
 void PatchRestorerImage(char* image, const std::string& fileName, int partCount, const FileCheck& check);
 
 // Copies text's bytes to field and one zero byte after them; nothing else is touched.
