@@ -172,7 +172,9 @@ TEST_F(UserRoad, TwoFilesPickedSizedAddedSplitIntoChosenFoldersAndRebuiltByTheir
     EXPECT_EQ(StatusText(1), "Se haran un total de \"0\" partes.");
     for (size_t i = 0; i < files.size(); ++i) {
         SCOPED_TRACE(files[i].name);
-        std::vector<std::string> expected = {"Restaurador de " + files[i].name + ".exe"};
+        // The parts, the restorer, and the checksum and the two joiners beside them.
+        std::vector<std::string> expected = {"Restaurador de " + files[i].name + ".exe", files[i].name + ".sha256",
+                                             "Unir " + files[i].name + ".cmd", "unir " + files[i].name + ".sh"};
         for (size_t part = 0; part < files[i].parts; ++part)
             expected.push_back(files[i].name + "." + std::to_string(part));
         EXPECT_EQ(Sorted(outs[i]->Names()), Sorted(expected));
@@ -189,7 +191,10 @@ TEST_F(UserRoad, TwoFilesPickedSizedAddedSplitIntoChosenFoldersAndRebuiltByTheir
     for (size_t i = 0; i < files.size(); ++i) {
         SCOPED_TRACE(files[i].name);
         TestFolder restore;
-        for (const std::string& name : outs[i]->Names())
+        std::vector<std::string> copied = {"Restaurador de " + files[i].name + ".exe"};
+        for (size_t part = 0; part < files[i].parts; ++part)
+            copied.push_back(files[i].name + "." + std::to_string(part));
+        for (const std::string& name : copied)
             ASSERT_TRUE(CopyFileA((*outs[i] / name).c_str(), (restore / name).c_str(), TRUE)) << name;
         RestorerProcess restorer(restore / ("Restaurador de " + files[i].name + ".exe"), restore.Path());
         ASSERT_NE(restorer.Window(), nullptr) << "no restorer window";

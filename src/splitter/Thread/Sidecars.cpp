@@ -48,6 +48,7 @@ std::string WithCrLf(const std::string& text) {
     return out;
 }
 
+// The script works in its own folder (pushd also maps a share's path to a drive), and makes sure it is there.
 // Every message goes to the error stream; a name appears only inside double quotes, where the batch
 // language takes it as it is (percent signs doubled). The part numbers of the loops reach the subroutines
 // as %1, so no name is ever inside a for loop's body, where "%i" in it would be taken for the loop variable.
@@ -59,7 +60,8 @@ set "NoDefaultCurrentDirectoryInExePath=1"
 set "cp="
 for /f "tokens=2 delims=:." %%c in ('chcp') do set "cp=%%c"
 chcp 65001 >nul 2>&1
-cd /d "%~dp0"
+pushd "%~dp0"
+if not exist "%~nx0" goto nofolder
 set "t="
 set "missing="
 set "failed="
@@ -133,6 +135,10 @@ goto fail
 >&2 echo No se ha unido nada.
 goto fail
 
+:nofolder
+>&2 echo No se puede entrar en la carpeta de las partes.
+goto fail
+
 :notemp
 >&2 echo No se puede crear un archivo temporal en esta carpeta.
 goto fail
@@ -154,12 +160,14 @@ goto fail
 goto fail
 
 :success
+popd
 if defined cp chcp %cp% >nul 2>&1
 if /i not "%~1"=="/q" pause
 exit /b 0
 
 :fail
 if defined t if exist "%t%" del /f /q "%t%" >nul 2>&1
+popd
 if defined cp chcp %cp% >nul 2>&1
 if /i not "%~1"=="/q" pause
 exit /b 1
