@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <shellapi.h>
+#include "common/GdiObjects.h"
 #include "maker.h"
 #include "restorer/buttons.h"
 #include "restorer/names.h"
@@ -50,24 +51,21 @@ enum class Edge { None, Raised };
 
 // Draws one look of a button straight onto the window, outside of paint handling.
 void DrawButton(const ButtonRecord& button, const wchar_t* caption, Fill fill, Edge edge, COLORREF captionColour) {
-    HDC dc = GetDC(gWindow);
+    WindowDC dc(gWindow);
     RECT rect = {static_cast<LONG>(button.left), static_cast<LONG>(button.top), static_cast<LONG>(button.right),
                  static_cast<LONG>(button.bottom)};
     if (fill == Fill::LightGrey) {
-        HBRUSH brush = CreateSolidBrush(kLightGrey);
-        FillRect(dc, &rect, brush);
-        DeleteObject(brush);
+        GdiBrush brush(CreateSolidBrush(kLightGrey));
+        FillRect(dc.get(), &rect, brush.get());
     }
     if (edge == Edge::Raised) {
-        DrawEdge(dc, &rect, BDR_RAISEDOUTER, BF_LEFT | BF_TOP);
-        DrawEdge(dc, &rect, BDR_RAISEDOUTER, BF_RIGHT | BF_BOTTOM);
+        DrawEdge(dc.get(), &rect, BDR_RAISEDOUTER, BF_LEFT | BF_TOP);
+        DrawEdge(dc.get(), &rect, BDR_RAISEDOUTER, BF_RIGHT | BF_BOTTOM);
     }
-    HGDIOBJ previousFont = SelectObject(dc, gButtonFont);
-    SetTextColor(dc, captionColour);
-    SetBkMode(dc, TRANSPARENT);
-    DrawTextW(dc, caption, -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    SelectObject(dc, previousFont);
-    ReleaseDC(gWindow, dc);
+    SelectedObject font(dc.get(), gButtonFont);
+    SetTextColor(dc.get(), captionColour);
+    SetBkMode(dc.get(), TRANSPARENT);
+    DrawTextW(dc.get(), caption, -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
 namespace {
@@ -127,9 +125,7 @@ void CreateBanner(HWND window) {
 }
 
 HFONT CreateButtonFont() {
-    HDC screen = GetDC(nullptr);
-    const int height = -MulDiv(kButtonFontPoints, GetDeviceCaps(screen, LOGPIXELSY), 72);
-    ReleaseDC(nullptr, screen);
+    const int height = -MulDiv(kButtonFontPoints, GetDeviceCaps(WindowDC(nullptr).get(), LOGPIXELSY), 72);
     return CreateFontW(height, 0, 0, 0, 0, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
 }
@@ -199,6 +195,9 @@ LRESULT CALLBACK RestorerWndProc(HWND window, UINT message, WPARAM wParam, LPARA
 
 // The program's entry point: no C runtime, no arguments.
 extern "C" void RestorerStart() {
+    // The restore's thread handle, owned here: this frame lasts until the process ends.
+    KernelHandle restoreThread;
+    AttachRestoreThread(&restoreThread);
     gInstance = GetModuleHandleW(nullptr);
     LoadNames();
     wsprintfA(gAboutUtf8, kAboutFormat, maker::kProduct, maker::kVersion, maker::kProduct, maker::kLabel, maker::kMail,
