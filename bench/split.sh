@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Benchmark (run by hand, not a test): splits a 1 GiB file on tmpfs into parts of 1,509,949 and 681,574,400
 # bytes three ways in the same run: GNU split -b, the floor (a bare CreateFileW/ReadFile/WriteFile/CloseHandle
-# loop under the same wine64, what wine's per-file cost alone takes) and the 64-bit worker under wine64, CRC-32
-# and progress included. The wine figures are the time inside the process, without wine's start.
-# Targets: small parts at most 1.15x the floor; large parts at most 1.0x GNU split; peak working set < 32 MiB.
+# loop under the same wine64, what wine's per-file cost alone takes) and the 64-bit worker under wine64, CRC-32,
+# SHA-256 (on its own thread) and progress included; and hashes the same file with sha256sum and openssl dgst
+# -sha256. The wine figures are the time inside the process, without wine's start.
+# Targets: small parts at most 1.15x the floor; large parts at most 1.0x GNU split; the worker at most 1.1x the
+# slower of GNU split and openssl's SHA-256 ("vs slower"); peak working set < 32 MiB.
 # Needs a build with the tests (scripts/build --tests); ROUNDS (default 5) runs per tool, the median is kept.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -35,10 +37,10 @@ run_once() {
 field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" "$work/last.txt"; }
 median() { sort -g | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
-printf '%-10s %9s %9s %9s %9s %12s %12s %10s\n' "part bytes" "GNU s" "floor s" "worker s" "wine wall" \
-    "vs floor" "vs GNU" "peak MiB"
+printf '%-10s %9s %9s %9s %9s %9s %9s %9s %9s %10s %9s\n' "part bytes" "GNU s" "floor s" "worker s" "wine wall" \
+    "sha256sum" "openssl" "vs floor" "vs GNU" "vs slower" "peak MiB"
 for size in 1509949 681574400; do
-    gnu=() floor=() ours=() wall=() peak=0
+    gnu=() floor=() ours=() wall=() sums=() ssl=() peak=0
     # The three tools take turns, so that the machine's noise falls on all of them alike.
     for _ in $(seq 1 "$rounds"); do
         gnu+=("$(run_once split -b "$size" -d -a 4 "$source_file" "$work/out/source.bin.")")
@@ -48,14 +50,21 @@ for size in 1509949 681574400; do
         ours+=("$(field run_seconds)")
         p=$(field peak_working_set_kib)
         [ "$p" -gt "$peak" ] && peak=$p
+        sums+=("$(run_once sha256sum "$source_file")")
+        ssl+=("$(run_once openssl dgst -sha256 "$source_file")")
     done
     g=$(printf '%s\n' "${gnu[@]}" | median)
     f=$(printf '%s\n' "${floor[@]}" | median)
     o=$(printf '%s\n' "${ours[@]}" | median)
     w=$(printf '%s\n' "${wall[@]}" | median)
+    h=$(printf '%s\n' "${sums[@]}" | median)
+    l=$(printf '%s\n' "${ssl[@]}" | median)
+    slower=$(awk "BEGIN{print ($g > $l) ? $g : $l}")
     target=$([ "$size" -gt 100000000 ] && echo "GNU <= 1.0" || echo "floor <= 1.15")
-    printf '%-10s %9.3f %9.3f %9.3f %9.3f %12s %12s %10.1f   target: %s\n' "$size" "$g" "$f" "$o" "$w" \
+    printf '%-10s %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f %9s %9s %10s %9.1f   targets: %s, slower <= 1.1\n' \
+        "$size" "$g" "$f" "$o" "$w" "$h" "$l" \
         "$(awk "BEGIN{printf \"%.2fx\", $o / $f}")" "$(awk "BEGIN{printf \"%.2fx\", $o / $g}")" \
-        "$(awk "BEGIN{print $peak / 1024}")" "$target"
+        "$(awk "BEGIN{printf \"%.2fx\", $o / $slower}")" "$(awk "BEGIN{print $peak / 1024}")" "$target"
 done
-echo "median of $rounds rounds; worker and floor: time inside the wine64 process; wine wall: the worker's whole process"
+echo "median of $rounds rounds; worker and floor: time inside the wine64 process; wine wall: the worker's whole process;"
+echo "sha256sum, openssl: the same file hashed; vs slower: the worker against the slower of GNU split and openssl"

@@ -144,7 +144,9 @@ TEST_F(UserRoad, TwoFilesPickedSizedAddedSplitIntoChosenFoldersAndRebuiltByTheir
     EXPECT_EQ(StatusText(1), "Se haran un total de \"0\" partes.");
     for (size_t i = 0; i < files.size(); ++i) {
         SCOPED_TRACE(files[i].name);
-        std::vector<std::string> expected = {"Restaurador de " + files[i].name + ".exe"};
+        // The parts, the restorer, and the checksum and the two joiners beside them.
+        std::vector<std::string> expected = {"Restaurador de " + files[i].name + ".exe", files[i].name + ".sha256",
+                                             "Unir " + files[i].name + ".cmd", "unir " + files[i].name + ".sh"};
         for (size_t part = 0; part < files[i].parts; ++part)
             expected.push_back(files[i].name + "." + std::to_string(part));
         EXPECT_EQ(Sorted(outs[i]->Names()), Sorted(expected));

@@ -120,6 +120,12 @@ public:
             restorers.push_back({folder, fileName, partCount, check});
             return restorerFailure;
         };
+        options.writeSidecars = [this](const std::string& folder, const std::string& fileName, int partCount,
+                                       const FileCheck& check) -> std::optional<SplitFailure> {
+            std::lock_guard<std::mutex> guard(lock_);
+            sidecars.push_back({folder, fileName, partCount, check});
+            return sidecarFailure;
+        };
         return options;
     }
 
@@ -151,11 +157,18 @@ public:
         return restorers;
     }
 
+    // The calls of the step after the restorer, which writes the checksum and the joiners.
+    std::vector<RestorerCall> Sidecars() {
+        std::lock_guard<std::mutex> guard(lock_);
+        return sidecars;
+    }
+
     winui::UiDispatcher ui;
     winui::ListView list;
     winui::ProgressBar bar;
     ScriptedPrompts prompts;
     std::optional<SplitFailure> restorerFailure;
+    std::optional<SplitFailure> sidecarFailure;
     std::atomic<int> handlerRuns{0};
     std::atomic<DWORD> handlerThread{0};
     SplitReport report;
@@ -164,6 +177,7 @@ private:
     HWND host_ = nullptr;
     std::mutex lock_;
     std::vector<RestorerCall> restorers;
+    std::vector<RestorerCall> sidecars;
 };
 
 // The CRC-32 of bytes by the plain bit-by-bit rule of zip, as a reference for the worker's.

@@ -143,9 +143,11 @@ std::vector<std::string> Sorted(std::vector<std::string> names) {
     return names;
 }
 
-// The parts of a file and its restorer, by name, as the splitter writes them.
+// The parts of a file, its restorer, and the checksum and the two joiners beside them, by name, as the splitter
+// writes them.
 std::vector<std::string> SplitNames(const std::string& name, int64_t parts) {
-    std::vector<std::string> names = {"Restaurador de " + name + ".exe"};
+    std::vector<std::string> names = {"Restaurador de " + name + ".exe", name + ".sha256", "Unir " + name + ".cmd",
+                                      "unir " + name + ".sh"};
     for (int64_t n = 0; n < parts; ++n)
         names.push_back(name + "." + std::to_string(n));
     return Sorted(names);

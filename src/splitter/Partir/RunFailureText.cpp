@@ -41,6 +41,10 @@ std::string OperationText(const SplitFailure& failure) {
             return "no se pudo cerrar el archivo";
         case SplitOperation::EmitRestorer:
             return "no se pudo escribir el restaurador " + Quoted(failure.path);
+        case SplitOperation::WriteChecksum:
+            return "no se pudo escribir la suma SHA-256 " + Quoted(failure.path);
+        case SplitOperation::WriteJoiner:
+            return "no se pudo escribir el script que une las partes " + Quoted(failure.path);
         case SplitOperation::Unexpected:
             break;
     }

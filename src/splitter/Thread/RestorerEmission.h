@@ -1,16 +1,19 @@
 // Writing the restorer beside an entry's parts: the template saved, then its patch block filled in.
 #pragma once
 
+#include "common/Sha256.h"
 #include "splitter/Thread/SplitReport.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
-// What the restorer checks the rebuilt file against: the split file's size and its CRC-32.
+// What the restorer checks the rebuilt file against: the split file's size and its CRC-32; and the SHA-256 that
+// the files beside the parts carry for the system's own tools.
 struct FileCheck {
     int64_t size = 0;
     uint32_t crc = 0;
+    Sha256Digest sha256{};
 };
 
 // Writes "Restaurador de <fileName>.exe" into folder (which ends with a backslash) for partCount parts, with

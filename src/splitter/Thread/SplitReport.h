@@ -25,7 +25,9 @@ enum class SplitOperation {
     ClosePart,
     CloseSource,
     EmitRestorer,
-    Unexpected, // anything else that ended the worker
+    WriteChecksum, // the SHA-256 line beside the parts
+    WriteJoiner,   // one of the two scripts that join the parts without the restorer
+    Unexpected,    // anything else that ended the worker
 };
 
 struct SplitFailure {

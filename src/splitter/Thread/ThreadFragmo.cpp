@@ -7,6 +7,7 @@
 #include "splitter/Thread/PartFile.h"
 #include "splitter/Thread/PartNaming.h"
 #include "splitter/Thread/PartTable.h"
+#include "splitter/Thread/Sidecars.h"
 #include "splitter/Thread/SourceFile.h"
 #include "winui/ListView.h"
 #include "winui/ProgressBar.h"
@@ -101,6 +102,8 @@ TThreadFragmo::TThreadFragmo(winui::ListView& listView, winui::ProgressBar& prog
     }
     if (!FOptions.emitRestorer)
         FOptions.emitRestorer = EmitRestorer;
+    if (!FOptions.writeSidecars)
+        FOptions.writeSidecars = WriteSidecars;
     if (FOptions.startThread)
         SetStarter(FOptions.startThread);
     if (FOptions.stopAsked)
@@ -118,6 +121,7 @@ void TThreadFragmo::Execute() {
         FReport.end = SplitEnd::Failed;
         FReport.failure = SplitFailure{SplitOperation::Unexpected, std::string(), ERROR_NOT_ENOUGH_MEMORY};
     }
+    FHash.reset(); // waits for the block it may still be hashing after a stop or a failure
     FProgress->Flush();
 }
 
@@ -287,8 +291,9 @@ bool TThreadFragmo::CutParts(EntryWork& work, EntryReport& entry) {
         }
         // The buffer comes before the first part, so a failed allocation leaves nothing behind.
         if (!FBuffer) {
-            FBuffer.reset(new (std::nothrow) char[kCopyBlockSize]);
-            if (!FBuffer)
+            FBuffer.reset(new (std::nothrow) char[2 * kCopyBlockSize]);
+            FHash.reset(new (std::nothrow) HashThread);
+            if (!FBuffer || !FHash)
                 return Fail(SplitOperation::AllocateBuffer, work.path, ERROR_NOT_ENOUGH_MEMORY);
         }
         const std::string partPath = PartFileName(baseName, n);
@@ -332,8 +337,11 @@ bool TThreadFragmo::SealEntry(EntryWork& work, EntryReport& entry) {
     if (!work.source.Close())
         return Fail(SplitOperation::CloseSource, work.path, GetLastError());
 
-    if (std::optional<SplitFailure> failure =
-            FOptions.emitRestorer(work.destination, work.fileName, work.parts, FileCheck{work.before.size, work.crc})) {
+    const FileCheck check{work.before.size, work.crc, FHash ? FHash->Finish() : Sha256().Final()};
+    std::optional<SplitFailure> failure = FOptions.emitRestorer(work.destination, work.fileName, work.parts, check);
+    if (!failure)
+        failure = FOptions.writeSidecars(work.destination, work.fileName, work.parts, check);
+    if (failure) {
         FReport.end = SplitEnd::Failed;
         FReport.failure = *failure;
         return false;
@@ -343,32 +351,42 @@ bool TThreadFragmo::SealEntry(EntryWork& work, EntryReport& entry) {
 }
 
 // Moves length bytes from the source's current place to the part, one block at a time, adding each block to the
-// file's CRC while it is still in the processor's cache. A pause or a stop is seen between blocks. A read that
-// comes up short means the source changed under us: the run ends rather than write anything but the file's own
-// bytes.
+// file's CRC while it is still in the processor's cache and handing it to the hash thread, which takes its
+// SHA-256 while the next block is read into the other half of the buffer. A pause or a stop is seen between blocks. A
+// read that comes up short means the source changed under us: the run ends rather than write anything but the file's
+// own bytes.
 TThreadFragmo::CopyEnd TThreadFragmo::CopyPart(HANDLE source, HANDLE part, const std::string& partPath,
                                                const std::string& sourcePath, int row, int n, int64_t length,
                                                uint32_t& crc) {
     ByteCount done = 0;
     while (done < length) {
         const DWORD chunk = static_cast<DWORD>(std::min<ByteCount>(length - done, kCopyBlockSize));
+        char* block = NextBlock();
         DWORD got = 0;
-        if (!ReadFile(source, FBuffer.get(), chunk, &got, nullptr))
+        if (!ReadFile(source, block, chunk, &got, nullptr))
             return Failed(SplitOperation::ReadSource, sourcePath, GetLastError());
         if (got < chunk)
             return Failed(SplitOperation::ReadSource, sourcePath, ERROR_HANDLE_EOF);
         DWORD put = 0;
-        if (!WriteFile(part, FBuffer.get(), got, &put, nullptr))
+        if (!WriteFile(part, block, got, &put, nullptr))
             return Failed(SplitOperation::WritePart, partPath, GetLastError());
         if (put < got)
             return Failed(SplitOperation::WritePart, partPath, ERROR_DISK_FULL);
-        crc = Crc32Update(crc, FBuffer.get(), put);
+        crc = Crc32Update(crc, block, put);
+        FHash->Hand(block, put);
         done += put;
         FProgress->StepBy(put);
         if (done < length && !CheckPointAt(SplitProbe::Point::BlockDone, row, n, done))
             return CopyEnd::Stopped;
     }
     return CopyEnd::Done;
+}
+
+// The half of the buffer that the hash thread is not reading: it hashes at most the block handed over last.
+char* TThreadFragmo::NextBlock() {
+    char* block = FBuffer.get() + static_cast<size_t>(FNextBlock) * kCopyBlockSize;
+    FNextBlock ^= 1;
+    return block;
 }
 
 TThreadFragmo* StartSplitWorker(winui::ListView& listView, winui::ProgressBar& progressBar, SplitEndHandler onTerminate,

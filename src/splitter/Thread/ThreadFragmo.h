@@ -1,6 +1,7 @@
 // The split worker: one thread per run that cuts every file of the batch list into numbered parts.
 #pragma once
 
+#include "splitter/Thread/HashThread.h"
 #include "splitter/Thread/RestorerEmission.h"
 #include "splitter/Thread/SplitPrompts.h"
 #include "splitter/Thread/SplitReport.h"
@@ -48,6 +49,7 @@ struct SplitProbe {
 struct SplitWorkerOptions {
     SplitPrompts* prompts = nullptr;              // not owned; nullptr: the real folder browser and question box
     RestorerStep emitRestorer;                    // empty: EmitRestorer
+    RestorerStep writeSidecars;                   // after the restorer; empty: WriteSidecars
     winui::UiDispatcher* ui = nullptr;            // nullptr: UiDispatcher::Main()
     std::function<void(const SplitProbe&)> probe; // called on the worker thread, before each check point's test
     winui::Thread::Starter startThread;           // empty: a real thread; tests make it fail
@@ -92,6 +94,7 @@ private:
     bool SealEntry(EntryWork& work, EntryReport& entry);
     CopyEnd CopyPart(HANDLE source, HANDLE part, const std::string& partPath, const std::string& sourcePath, int row,
                      int n, int64_t length, uint32_t& crc);
+    char* NextBlock();
     bool Fail(SplitOperation operation, const std::string& path, DWORD error);
     CopyEnd Failed(SplitOperation operation, const std::string& path, DWORD error);
 
@@ -100,7 +103,9 @@ private:
     SplitWorkerOptions FOptions;
     std::unique_ptr<UiSplitPrompts> FUiPrompts;
     std::unique_ptr<winui::ProgressFeed> FProgress;
-    std::unique_ptr<char[]> FBuffer; // one copy block, taken once per run
+    std::unique_ptr<char[]> FBuffer;   // two copy blocks, taken once per run: one is read while the other is hashed
+    int FNextBlock = 0;                // the block of FBuffer that the next read fills
+    std::unique_ptr<HashThread> FHash; // the SHA-256 of the entry being cut; ended before FBuffer goes
     SplitReport FReport;
     std::atomic<bool> FPrompting{false};
 };

@@ -1,0 +1,117 @@
+// The test's hand on the program: writes the files beside given parts, or splits a file with the real worker
+// (restorer and sidecars included). Names come in as the command line's UTF-16, so any name reaches the code.
+//   joiner_tool write <folder> <name> <parts> <size> <sha256 in hex>
+//   joiner_tool split <source> <folder> <part size in bytes>
+#include "splitter/Partir/RunFailureText.h"
+#include "splitter/Thread/Sidecars.h"
+#include "splitter/Thread/ThreadFragmo.h"
+#include "winui/ListView.h"
+#include "winui/ProgressBar.h"
+#include "winui/UiDispatcher.h"
+#include "winui/Utf8.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+class FixedFolder : public SplitPrompts {
+public:
+    explicit FixedFolder(std::string folder) : folder_(std::move(folder)) {}
+    std::optional<std::string> ChooseFolder(const std::string&) override { return folder_; }
+    int AskNoFolder() override { return IDCANCEL; }
+
+private:
+    std::string folder_;
+};
+
+std::vector<std::string> Arguments() {
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> args;
+    for (int i = 0; i < count; ++i)
+        args.push_back(winui::Narrow(wide[i]));
+    LocalFree(wide);
+    return args;
+}
+
+bool ParseDigest(const std::string& hex, Sha256Digest& digest) {
+    if (hex.size() != 64)
+        return false;
+    for (size_t i = 0; i < 32; ++i) {
+        unsigned value = 0;
+        if (std::sscanf(hex.c_str() + 2 * i, "%2x", &value) != 1)
+            return false;
+        digest.bytes[i] = static_cast<unsigned char>(value);
+    }
+    return true;
+}
+
+int Write(const std::vector<std::string>& args) {
+    Sha256Digest digest{};
+    if (!ParseDigest(args[6], digest)) {
+        std::fprintf(stderr, "not a SHA-256: %s\n", args[6].c_str());
+        return 2;
+    }
+    const FileCheck check{std::stoll(args[5]), 0, digest};
+    if (std::optional<SplitFailure> failure = WriteSidecars(args[2] + "\\", args[3], std::stoi(args[4]), check)) {
+        std::fprintf(stderr, "could not write %s (%lu)\n", failure->path.c_str(), failure->error);
+        return 1;
+    }
+    return 0;
+}
+
+int Split(const std::vector<std::string>& args) {
+    winui::UiDispatcher ui;
+    HWND host = CreateWindowExA(0, "STATIC", "joiner_tool", WS_POPUP, 0, 0, 400, 200, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+    winui::ListView list;
+    winui::ProgressBar bar;
+    list.Create(host, 0, 0, 400, 150);
+    list.AddColumn("Archivo a Partir", 250, winui::ListView::Align::Left);
+    list.AddColumn("Partes", 130, winui::ListView::Align::Center);
+    bar.Create(host, 0, 160, 330, 16);
+    const int row = list.AddRow(args[2]);
+    list.SetSubItem(row, 0, args[4]);
+    FixedFolder prompts(args[3]);
+    SplitWorkerOptions options;
+    options.prompts = &prompts;
+    options.ui = &ui;
+    bool ended = false;
+    SplitReport report;
+    StartSplitWorker(
+        list, bar,
+        [&](TThreadFragmo& sender) {
+            report = sender.Report();
+            ended = true;
+        },
+        std::move(options));
+    MSG msg;
+    while (!ended && GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    DestroyWindow(host);
+    if (report.end != SplitEnd::Completed) {
+        std::fprintf(stderr, "the split did not complete: %s\n", RunFailureText(report).c_str());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main() {
+    const std::vector<std::string> args = Arguments();
+    if (args.size() == 7 && args[1] == "write")
+        return Write(args);
+    if (args.size() == 5 && args[1] == "split")
+        return Split(args);
+    std::fprintf(stderr, "usage: joiner_tool write <folder> <name> <parts> <size> <sha256>\n"
+                         "       joiner_tool split <source> <folder> <part size>\n");
+    return 2;
+}
