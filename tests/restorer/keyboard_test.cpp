@@ -289,11 +289,19 @@ Difference Compare(int button, const Pixels& seen, const Pixels& expected) {
 TEST_F(RestorerKeys, LooksAreTheWindowsOwnWithAFocusRectangleOnTheFocusedButton) {
     ASSERT_TRUE(FocusIs(kRestaurarButton));
     HWND window = restorer->Window();
-    auto check = [&](int button, Look look, const char* what) {
+    // pointer: where the pointer stands for this look, or nullptr while it is off the window.
+    auto check = [&](int button, Look look, const char* what, const POINT* pointer = nullptr) {
         const Pixels expected = ExpectedPixels(button, look);
         Difference d;
-        // Drawing follows the input a moment later.
-        WaitFor([&] { return (d = Compare(button, ScreenPixels(window, button), expected)).elsewhere == 0; }, 3000);
+        // Drawing follows the input a moment later. A late echo of an earlier move can bring the pointer back
+        // for a moment, so the move is made again while waiting; at the same place it changes nothing.
+        WaitFor(
+            [&] {
+                if (pointer)
+                    test_input::SendPointer(window, *pointer, 0);
+                return (d = Compare(button, ScreenPixels(window, button), expected)).elsewhere == 0;
+            },
+            3000);
         EXPECT_EQ(d.elsewhere, 0) << what << " look of button " << button << " differs";
         if (button == kRestaurarButton)
             EXPECT_GT(d.onRing, 0) << "the focused button shows no focus rectangle (" << what << ")";
@@ -303,15 +311,15 @@ TEST_F(RestorerKeys, LooksAreTheWindowsOwnWithAFocusRectangleOnTheFocusedButton)
     for (int button = 0; button < 3; ++button)
         check(button, Look::Plain, "plain");
     ASSERT_TRUE(restorer->MoveTo(kEmptyArea));
-    check(kAcercaButton, Look::Resting, "resting");
-    check(kSalirButton, Look::Resting, "resting");
+    check(kAcercaButton, Look::Resting, "resting", &kEmptyArea);
+    check(kSalirButton, Look::Resting, "resting", &kEmptyArea);
     for (int button = 0; button < 3; ++button) {
         ASSERT_TRUE(restorer->MoveTo(kCentres[button]));
-        check(button, Look::Hot, "hot");
+        check(button, Look::Hot, "hot", &kCentres[button]);
         restorer->Press(kCentres[button]);
-        check(button, Look::Pressed, "pressed");
+        check(button, Look::Pressed, "pressed", &kCentres[button]);
         ASSERT_TRUE(restorer->MoveTo(kEmptyArea));
-        check(button, Look::Resting, "resting");
+        check(button, Look::Resting, "resting", &kEmptyArea);
         restorer->Release(kEmptyArea);
     }
     EXPECT_FALSE(Exists(folder / kName));
