@@ -64,6 +64,11 @@ protected:
 
 private:
     void CreateControls();
+    // Pause or resume, whichever holds the shared place.
+    winui::FlatButton& PauseOrResume();
+    // The button to focus when the dialog is active again: the one that had the focus, if it still shows.
+    HWND FocusTarget();
+    void SwapPauseAndResume(winui::FlatButton& shown, winui::FlatButton& hidden);
 
     TThreadFragmo* FWorker = nullptr;
     winui::Window& FMainWindow;
@@ -71,5 +76,6 @@ private:
     StatusTextSetter FSetStatusText;
     SplitWorkerOptions FWorkerOptions;
     bool FCentred = false;
+    HWND FLastFocus = nullptr;
     std::optional<SplitReport> FLastReport;
 };
