@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Join benchmark: the 64-bit restorer's engine against cat, rejoining the parts of a 1 GiB file on tmpfs, without
-# and with the check of the file's size and CRC-32 (as a restorer with check data runs it), side by side.
-# Run by hand (not a test); prints wall times, ratios to cat and between the two, and peak memory.
+# Join benchmark: rejoining the parts of a 1 GiB file on tmpfs, side by side: cat; the floor (a bare
+# open/read/write loop under the same wine); the 64-bit restorer's engine without and with the check of the file's
+# size and CRC-32; and the real restorer as a whole process (no check data), clicked like a user, timed from the
+# click's release to its box.
+# Run by hand after scripts/build --tests (not a test); prints wall times, ratios, and peak memory.
 #   bench/join.sh [runs]    (default 3 runs per measurement, the median is reported)
-# Targets: at most 1.15 x cat with 2 parts, 1.8 x cat with about 700 parts, the check at most 1.1 x the join
-# without it, peak memory under 32 MiB.
+# Targets: the clicked restorer at most 1.0 x cat with 2 parts and 1.5 x cat with about 700 parts; the check at
+# most 1.1 x the join without it; peak memory under 32 MiB.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-3}
@@ -19,8 +21,10 @@ cleanup() {
 }
 trap cleanup EXIT
 wine_lock
+export FRAGMO_VIRTUAL_DISPLAY=1
+wine_display
 wine_prefix
-wine_server
+wine_server "$root/build/win64/tests/support/desktop_keeper.exe"
 
 # The driver is built from the restorer's own engine sources, with the restorer's buffer size and optimisation:
 # -Oz, and -O2 for the CRC.
@@ -31,6 +35,12 @@ cxx=(x86_64-w64-mingw32-g++-posix -std=c++20 -DWIN32_LEAN_AND_MEAN -DNOMINMAX -D
 "${cxx[@]}" -Oz -static -I"$root/src" -o "$driver" "$root/bench/join_driver.cpp" "$root/src/restorer/join.cpp" \
     "$root/src/restorer/part_set.cpp" "$root/src/restorer/text.cpp" "$root/src/restorer/pending_file.cpp" \
     "$work/Crc32.o" -lpsapi
+floor="$work/join_floor.exe"
+"${cxx[@]}" -O2 -static -o "$floor" "$root/bench/join_floor.cpp"
+steps="$work/join_steps.exe"
+"${cxx[@]}" -O2 -static -o "$steps" "$root/bench/join_steps.cpp"
+clicker="$work/join_click.exe"
+"${cxx[@]}" -O2 -static -I"$root/tests/support" -DFRAGMO_DIST_DIR="\"$root/dist/win64\"" -o "$clicker" "$root/bench/join_click.cpp"
 
 echo "making a 1 GiB file in $work"
 head -c "$size" /dev/urandom >"$work/$name"
@@ -56,6 +66,20 @@ cut_parts() {
 }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { print a / b }'; }
+
+# Writes a restorer for $2 parts of $name into folder $1, patched in its three fields only (no check data).
+make_restorer() {
+    python3 - "$root/dist/win64/restorer.exe" "$1/Restaurador de $name.exe" "$name" "$2" <<'PY'
+import struct, sys
+image = bytearray(open(sys.argv[1], "rb").read())
+name = sys.argv[3].encode("ascii")
+title = b"Restaurador de " + name
+image[6221:6221 + len(title) + 1] = title + b"\0"
+image[7084:7084 + len(name) + 1] = name + b"\0"
+image[7597:7601] = struct.pack("<i", int(sys.argv[4]))
+open(sys.argv[2], "wb").write(image)
+PY
+}
 median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
 
 # Prints "<wall seconds> <max rss KiB>" of one command run in folder $1.
@@ -73,7 +97,24 @@ measure() {
     count=$(cut_parts "$part_size" "$folder")
     local parts=()
     for ((i = 0; i < count; i++)); do parts+=("$name.$i"); done
-    local cat_times=() engine_times=() checked_times=() wine_times=() peaks=() rss=() seconds=
+    local cat_times=() floor_times=() engine_times=() checked_times=() click_times=() wine_times=() peaks=() rss=()
+    local seconds=
+    make_restorer "$folder" "$count"
+    local windows_folder="Z:${folder//\//\\}"
+    # One run of the floor loop and one of the clicked restorer, each leaving its time in $seconds.
+    run_floor() {
+        rm -f "$folder/$name"
+        timed "$folder" "$WINE64" "$floor" "$name" "$count" >/dev/null
+        cmp -s "$folder/$name" "$work/$name" || { echo "the floor loop made a different file" >&2; exit 1; }
+        seconds=$(sed -n 's/.*floor_seconds=\([0-9.]*\).*/\1/p' "$work/cmd.out")
+    }
+    run_click() {
+        rm -f "$folder/$name"
+        timed "$folder" "$WINE64" "$clicker" "$windows_folder\\Restaurador de $name.exe" "$windows_folder" \
+            >/dev/null || { echo "the clicked restorer failed: $(cat "$work/cmd.out")" >&2; exit 1; }
+        cmp -s "$folder/$name" "$work/$name" || { echo "the restorer made a different file" >&2; exit 1; }
+        seconds=$(sed -n 's/.*click_seconds=\([0-9.]*\).*/\1/p' "$work/cmd.out")
+    }
     # One engine run, its time left in $seconds: the check's arguments (none, or the size and CRC-32) follow.
     run_engine() {
         local t m
@@ -93,6 +134,8 @@ measure() {
         read -r t _ < <(timed "$folder" sh -c 'cat "$@" > '"$name" sh "${parts[@]}")
         cat_times+=("$t")
         cmp -s "$folder/$name" "$work/$name" || { echo "cat made a different file" >&2; exit 1; }
+        run_floor && floor_times+=("$seconds")
+        run_click && click_times+=("$seconds")
         # The two engine runs take turns first, so neither always meets a warmer cache.
         if ((r % 2 == 0)); then
             run_engine && engine_times+=("$seconds")
@@ -102,8 +145,13 @@ measure() {
             run_engine && engine_times+=("$seconds")
         fi
     done
-    local cat_t engine_t checked_t peak max_rss
+    local cat_t floor_t click_t engine_t checked_t peak max_rss
     cat_t=$(printf '%s\n' "${cat_times[@]}" | median)
+    floor_t=$(printf '%s\n' "${floor_times[@]}" | median)
+    click_t=$(printf '%s\n' "${click_times[@]}" | median)
+    printf '%-10s parts=%-4d cat=%6.3fs  floor=%6.3fs (%.2fx cat)  restorer clicked=%6.3fs (%.2fx cat, %.2fx floor)\n' \
+        "$label" "$count" "$cat_t" "$floor_t" "$(ratio "$floor_t" "$cat_t")" "$click_t" "$(ratio "$click_t" "$cat_t")" \
+        "$(ratio "$click_t" "$floor_t")"
     engine_t=$(printf '%s\n' "${engine_times[@]}" | median)
     checked_t=$(printf '%s\n' "${checked_times[@]}" | median)
     peak=$(printf '%s\n' "${peaks[@]}" | sort -n | tail -1)
@@ -118,13 +166,34 @@ measure() {
     printf '%-10s best of %d: cat=%6.3fs  engine=%6.3fs (%.2fx cat)  with check=%6.3fs (%.2fx cat, %.2fx without)\n' \
         "" "$runs" "$cat_b" "$engine_b" "$(ratio "$engine_b" "$cat_b")" "$checked_b" "$(ratio "$checked_b" "$cat_b")" \
         "$(ratio "$checked_b" "$engine_b")"
-    printf '%-10s every run: cat %s | engine %s | with check %s\n' "" "${cat_times[*]}" "${engine_times[*]}" \
-        "${checked_times[*]}"
+    printf '%-10s every run: cat %s | floor %s | clicked %s | engine %s | with check %s\n' "" "${cat_times[*]}" \
+        "${floor_times[*]}" "${click_times[*]}" "${engine_times[*]}" "${checked_times[*]}"
     printf '%-10s peak working set of the engine %d KiB (%.1f MiB); max RSS of the wine process %d KiB\n' \
         "" "$peak" "$(ratio "$peak" 1024)" "$max_rss"
+    # Each step's cost on its own, beside the bare loop with 1 MiB (and 256 KiB, 4 MiB) buffers.
+    rm -f "$folder/$name"
+    timed "$folder" "$WINE64" "$steps" "$name" "$count" >/dev/null
+    printf '%-10s steps: %s\n' "" "$(cat "$work/cmd.out")"
+    rm -rf "$folder"
+}
+
+# The clicked restorer's fixed cost: a restore of no parts still makes its (empty) file and shows its box.
+fixed_cost() {
+    local folder="$work/none" times=() r
+    mkdir -p "$folder"
+    make_restorer "$folder" 0
+    for ((r = 0; r < runs; r++)); do
+        rm -f "$folder/$name"
+        timed "$folder" "$WINE64" "$clicker" "Z:${folder//\//\\}\\Restaurador de $name.exe" "Z:${folder//\//\\}" \
+            >/dev/null || { echo "the clicked restorer failed: $(cat "$work/cmd.out")" >&2; exit 1; }
+        times+=("$(sed -n 's/.*click_seconds=\([0-9.]*\).*/\1/p' "$work/cmd.out")")
+    done
+    printf '%-10s restorer clicked with no parts (click to box): %6.3fs (every run: %s)\n' "fixed" \
+        "$(printf '%s\n' "${times[@]}" | median)" "${times[*]}"
     rm -rf "$folder"
 }
 
 echo "runs per measurement: $runs (median)"
+fixed_cost
 measure two $((size / 2))
 measure about700 $(((size + 699) / 700))

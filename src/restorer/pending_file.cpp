@@ -76,7 +76,19 @@ bool PendingFile::Rename(const wchar_t* path) {
 
 bool PendingFile::Publish(const wchar_t* path) {
     // Without a replace: a file that took the name meanwhile is kept, and this one goes.
-    if (!FlushFileBuffers(file_.Get()) || !Rename(path)) {
+    // The data reach the disk before the file takes the name.
+    bool named = FlushFileBuffers(file_.Get()) != FALSE;
+    const bool flushed = named;
+    named = named && Rename(path);
+    // A file system that will not rename a file it is to remove gets the rename once that is undone.
+    const DWORD refusal = GetLastError();
+    if (flushed && !named && removedOnClose_ && (refusal == ERROR_DELETE_PENDING || refusal == ERROR_ACCESS_DENIED)) {
+        if (RemoveOnClose(false)) {
+            removedOnClose_ = false;
+            named = Rename(path);
+        }
+    }
+    if (!named) {
         DWORD error = GetLastError();
         Discard();
         SetLastError(error);

@@ -13,26 +13,33 @@ constexpr unsigned kMessageCapacity = 1536;
 // The title behind "100% - ".
 constexpr unsigned kTitleCapacity = restorer_image::kFieldSize + 32;
 constexpr unsigned kNoPercentYet = 101;
+// How often the title may change: each change costs the window system a few milliseconds (about 6 under wine), as
+// much as copying several megabytes, so a short restore changes it seldom or never.
+constexpr DWORD kTitleIntervalMs = 250;
 
 // Kept out of the stack frames, which have no room for large arrays here.
 wchar_t gMessage[kMessageCapacity];
 wchar_t gTitle[kTitleCapacity];
 const wchar_t* gCaption = L"";
 
-// The running restore: its thread (null when none), the window it reports to and the stop request. The outcome
-// is written by the thread before it posts its end and read by the window's thread after the thread has ended.
-HANDLE gThread;
+// The running restore: its thread (none when no restore runs; owned by the program's entry, whose frame lasts as
+// long as the process), the window it reports to and the stop request. The outcome is written by the thread before
+// it posts its end and read by the window's thread after the thread has ended.
+KernelHandle* gThread;
 HWND gWindow;
 volatile LONG gStop;
 JoinOutcome gOutcome;
-// The last percentage posted, kept by the restore's thread.
+// The last percentage posted and when, kept by the restore's thread.
 unsigned gLastPercent;
+DWORD gLastTitleTick;
 
 void OnProgress(void*, uint64_t done, uint64_t total) {
     const unsigned percent = PercentDone(done, total);
-    // Only when the title would change: at most 101 messages a restore.
-    if (percent != gLastPercent) {
+    // Only when the title would change, and at most four times a second.
+    const DWORD now = GetTickCount();
+    if (percent != gLastPercent && now - gLastTitleTick >= kTitleIntervalMs) {
         gLastPercent = percent;
+        gLastTitleTick = now;
         PostMessageW(gWindow, kRestoreProgressMessage, percent, 0);
     }
 }
@@ -86,8 +93,12 @@ void SetBoxCaption(const wchar_t* caption) {
     gCaption = caption;
 }
 
+void AttachRestoreThread(KernelHandle* holder) {
+    gThread = holder;
+}
+
 void StartRestore(HWND window) {
-    if (gThread != nullptr)
+    if (gThread->IsOpen())
         return;
     if (IsUnpatched()) {
         ShowOutcome(MakeOutcome(JoinFault::Unpatched, 0, 0));
@@ -99,15 +110,16 @@ void StartRestore(HWND window) {
     }
     gWindow = window;
     gLastPercent = kNoPercentYet;
+    gLastTitleTick = GetTickCount();
     InterlockedExchange(&gStop, 0);
     DWORD id = 0;
-    gThread = CreateThread(nullptr, 0, RestoreThread, nullptr, 0, &id);
-    if (gThread == nullptr)
+    *gThread = KernelHandle(CreateThread(nullptr, 0, RestoreThread, nullptr, 0, &id));
+    if (!gThread->IsOpen())
         ShowOutcome(MakeOutcome(JoinFault::NotStarted, 0, GetLastError()));
 }
 
 bool RestoreRunning() {
-    return gThread != nullptr;
+    return gThread->IsOpen();
 }
 
 void StopRestore() {
@@ -115,12 +127,12 @@ void StopRestore() {
 }
 
 void WaitForRestoreEnd(DWORD timeoutMs) {
-    if (gThread != nullptr)
-        WaitForSingleObject(gThread, timeoutMs);
+    if (gThread->IsOpen())
+        WaitForSingleObject(gThread->Get(), timeoutMs);
 }
 
 void OnRestoreProgress(HWND window, unsigned percent) {
-    if (gThread == nullptr)
+    if (!gThread->IsOpen())
         return; // a late message of a restore that has ended
     TextBuilder title(gTitle, kTitleCapacity);
     MakeProgressTitle(title, percent, WindowTitle());
@@ -128,12 +140,11 @@ void OnRestoreProgress(HWND window, unsigned percent) {
 }
 
 void OnRestoreDone(HWND window, bool quiet) {
-    if (gThread == nullptr)
+    if (!gThread->IsOpen())
         return;
     // The thread has posted its last message and is returning.
-    WaitForSingleObject(gThread, INFINITE);
-    CloseHandle(gThread);
-    gThread = nullptr;
+    WaitForSingleObject(gThread->Get(), INFINITE);
+    gThread->Close();
     SetWindowTextW(window, WindowTitle());
     if (!quiet)
         ShowOutcome(gOutcome);

@@ -4,10 +4,15 @@
 
 #include <windows.h>
 
+#include "common/Handle.h"
+
 // Posted by the restore's thread to the window. wParam: the whole percent done.
 constexpr UINT kRestoreProgressMessage = WM_APP + 1;
 // Posted once when the restore's thread has ended.
 constexpr UINT kRestoreDoneMessage = WM_APP + 2;
+
+// Where the restore's thread handle is kept: a holder that lasts as long as the process.
+void AttachRestoreThread(KernelHandle* holder);
 
 // The caption of the restore's boxes (the maker's name); kept, not copied.
 void SetBoxCaption(const wchar_t* caption);

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 #include "common/AccessibleButton.h"
+#include "common/GdiObjects.h"
 #include "maker.h"
 #include "restorer/buttons.h"
 #include "restorer/names.h"
@@ -60,19 +61,17 @@ void DrawButton(HDC dc, RECT rect, const wchar_t* caption, Fill fill, Edge edge,
     if (fill == Fill::None) {
         FillRect(dc, &rect, GetSysColorBrush(COLOR_BTNFACE));
     } else {
-        HBRUSH brush = CreateSolidBrush(kLightGrey);
-        FillRect(dc, &rect, brush);
-        DeleteObject(brush);
+        GdiBrush brush(CreateSolidBrush(kLightGrey));
+        FillRect(dc, &rect, brush.get());
     }
     if (edge == Edge::Raised) {
         DrawEdge(dc, &rect, BDR_RAISEDOUTER, BF_LEFT | BF_TOP);
         DrawEdge(dc, &rect, BDR_RAISEDOUTER, BF_RIGHT | BF_BOTTOM);
     }
-    HGDIOBJ previousFont = SelectObject(dc, gButtonFont);
+    SelectedObject font(dc, gButtonFont);
     SetTextColor(dc, captionColour);
     SetBkMode(dc, TRANSPARENT);
     DrawTextW(dc, caption, -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    SelectObject(dc, previousFont);
 }
 
 namespace {
@@ -193,9 +192,7 @@ void CreateBanner(HWND window) {
 }
 
 HFONT CreateButtonFont() {
-    HDC screen = GetDC(nullptr);
-    const int height = -MulDiv(kButtonFontPoints, GetDeviceCaps(screen, LOGPIXELSY), 72);
-    ReleaseDC(nullptr, screen);
+    const int height = -MulDiv(kButtonFontPoints, GetDeviceCaps(WindowDC(nullptr).get(), LOGPIXELSY), 72);
     return CreateFontW(height, 0, 0, 0, 0, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
 }
@@ -295,6 +292,9 @@ LRESULT CALLBACK RestorerWndProc(HWND window, UINT message, WPARAM wParam, LPARA
 
 // The program's entry point: no C runtime, no arguments.
 extern "C" void RestorerStart() {
+    // The restore's thread handle, owned here: this frame lasts until the process ends.
+    KernelHandle restoreThread;
+    AttachRestoreThread(&restoreThread);
     gInstance = GetModuleHandleW(nullptr);
     LoadNames();
     wsprintfA(gAboutUtf8, kAboutFormat, maker::kProduct, maker::kVersion, maker::kProduct, maker::kLabel, maker::kMail,

@@ -1,44 +1,21 @@
-// RAII for GDI objects and device contexts, and the drawing helpers the flat controls share.
+// RAII for GDI objects and device contexts (the kit in common/GdiObjects.h), and the drawing helpers the flat
+// controls share.
 #pragma once
+
+#include "common/GdiObjects.h"
 
 #include <windows.h>
 
 #include <string>
-#include <utility>
 
 namespace winui {
 
-// Owns one GDI object (font, brush, bitmap, pen); deleted with DeleteObject.
-template <typename Handle> class GdiObject {
-public:
-    GdiObject() = default;
-    explicit GdiObject(Handle handle) : handle_(handle) {}
-    GdiObject(const GdiObject&) = delete;
-    GdiObject& operator=(const GdiObject&) = delete;
-    GdiObject(GdiObject&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-    GdiObject& operator=(GdiObject&& other) noexcept {
-        if (this != &other)
-            Reset(std::exchange(other.handle_, nullptr));
-        return *this;
-    }
-    ~GdiObject() { Reset(); }
-
-    Handle get() const { return handle_; }
-    explicit operator bool() const { return handle_ != nullptr; }
-    void Reset(Handle handle = nullptr) {
-        if (handle_)
-            DeleteObject(handle_);
-        handle_ = handle;
-    }
-
-private:
-    Handle handle_ = nullptr;
-};
-
-using Font = GdiObject<HFONT>;
-using Brush = GdiObject<HBRUSH>;
-using Bitmap = GdiObject<HBITMAP>;
-using Pen = GdiObject<HPEN>;
+// The GDI objects' owners from the kit shared with the restorer.
+template <typename Handle> using GdiObject = ::GdiObject<Handle>;
+using Font = ::GdiFont;
+using Brush = ::GdiBrush;
+using Bitmap = ::GdiBitmap;
+using Pen = ::GdiPen;
 
 enum FontStyle : unsigned { kFontRegular = 0, kFontBold = 1, kFontItalic = 2, kFontUnderline = 4 };
 
@@ -48,71 +25,11 @@ Font CreatePointFont(const std::string& face, int points, unsigned style = kFont
 // A bitmap resource of the program's module, by name; nullptr when there is none.
 HBITMAP LoadBitmapResource(const char* name, UINT flags = 0);
 
-// Selects an object into a DC and puts the previous one back on destruction.
-class SelectedObject {
-public:
-    SelectedObject(HDC dc, HGDIOBJ object) : dc_(dc), previous_(object ? SelectObject(dc, object) : nullptr) {}
-    SelectedObject(const SelectedObject&) = delete;
-    SelectedObject& operator=(const SelectedObject&) = delete;
-    ~SelectedObject() {
-        if (previous_)
-            SelectObject(dc_, previous_);
-    }
-
-private:
-    HDC dc_;
-    HGDIOBJ previous_;
-};
-
-// BeginPaint / EndPaint.
-class PaintDC {
-public:
-    explicit PaintDC(HWND hwnd) : hwnd_(hwnd), dc_(BeginPaint(hwnd, &paint_)) {}
-    PaintDC(const PaintDC&) = delete;
-    PaintDC& operator=(const PaintDC&) = delete;
-    ~PaintDC() { EndPaint(hwnd_, &paint_); }
-    HDC get() const { return dc_; }
-
-private:
-    HWND hwnd_;
-    PAINTSTRUCT paint_{};
-    HDC dc_;
-};
-
-// GetDC (the client area) or GetWindowDC (the whole window, frame included) / ReleaseDC.
-class WindowDC {
-public:
-    enum Area { kClient, kWholeWindow };
-    explicit WindowDC(HWND hwnd, Area area = kClient)
-        : hwnd_(hwnd), dc_(area == kWholeWindow ? GetWindowDC(hwnd) : GetDC(hwnd)) {}
-    WindowDC(const WindowDC&) = delete;
-    WindowDC& operator=(const WindowDC&) = delete;
-    ~WindowDC() {
-        if (dc_)
-            ReleaseDC(hwnd_, dc_);
-    }
-    HDC get() const { return dc_; }
-
-private:
-    HWND hwnd_;
-    HDC dc_;
-};
-
-// CreateCompatibleDC / DeleteDC.
-class MemoryDC {
-public:
-    explicit MemoryDC(HDC like) : dc_(CreateCompatibleDC(like)) {}
-    MemoryDC(const MemoryDC&) = delete;
-    MemoryDC& operator=(const MemoryDC&) = delete;
-    ~MemoryDC() {
-        if (dc_)
-            DeleteDC(dc_);
-    }
-    HDC get() const { return dc_; }
-
-private:
-    HDC dc_;
-};
+// Device contexts and selections, from the same kit.
+using ::MemoryDC;
+using ::PaintDC;
+using ::SelectedObject;
+using ::WindowDC;
 
 // Draws what the parent shows behind `child` into dc (the child's client coordinates): its background and
 // its own painting, so a control looks transparent over whatever the parent draws there.

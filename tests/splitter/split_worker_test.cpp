@@ -117,8 +117,9 @@ TEST(SplitWorker, AYesWhoseFolderCannotBeFoundFailsTheRowInsteadOfTakingTheDrive
     SplitFixture fx;
     TempDir source;
     WriteBytes(source / "b", Pattern(10));
-    // A name without a folder is taken in the current folder; this one is too long to be made a full path.
-    fx.AddEntry(std::string(300, 'r'), 4);
+    // A name without a folder is taken in the current folder; this one is too long to be made a full path, even
+    // in the long form of 32,767 characters.
+    fx.AddEntry(std::string(40000, 'r'), 4);
     fx.AddEntry(source / "b", 4);
     fx.prompts.answers = {IDYES};
     ASSERT_TRUE(fx.Run());

@@ -13,35 +13,25 @@ namespace {
 // A mapping object and a view of it, released in the order the system wants.
 class MappedFile {
 public:
-    explicit MappedFile(HANDLE file) {
-        mapping_ = CreateFileMappingW(file, nullptr, PAGE_READWRITE, 0, 0, nullptr);
-        if (mapping_)
-            view_ = static_cast<char*>(MapViewOfFile(mapping_, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+    explicit MappedFile(HANDLE file) : mapping_(CreateFileMappingW(file, nullptr, PAGE_READWRITE, 0, 0, nullptr)) {
+        if (mapping_.IsOpen())
+            view_ = MappedView(MapViewOfFile(mapping_.Get(), FILE_MAP_ALL_ACCESS, 0, 0, 0));
     }
-    ~MappedFile() { Release(); }
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
 
-    char* view() const { return view_; }
+    char* view() const { return static_cast<char*>(view_.Get()); }
 
     // Writes the view back and lets it go; false (error in GetLastError) when the system refused.
     bool Release() {
         bool ok = true;
-        if (view_) {
-            ok = FlushViewOfFile(view_, 0) != FALSE;
-            ok = UnmapViewOfFile(view_) != FALSE && ok;
-            view_ = nullptr;
-        }
-        if (mapping_) {
-            ok = CloseHandle(mapping_) != FALSE && ok;
-            mapping_ = nullptr;
-        }
-        return ok;
+        if (view_.IsOpen())
+            ok = FlushViewOfFile(view_.Get(), 0) != FALSE;
+        ok = view_.Close() && ok;
+        return mapping_.Close() && ok;
     }
 
 private:
-    HANDLE mapping_ = nullptr;
-    char* view_ = nullptr;
+    KernelHandle mapping_; // declared first: the view goes before it
+    MappedView view_;
 };
 
 std::optional<SplitFailure> Failure(const std::string& path, DWORD error) {

@@ -37,6 +37,11 @@ std::optional<std::string> SourceFolder(const std::string& path) {
     if (!folder.empty())
         return folder;
     std::wstring wide = winui::Widen(path);
+    // The longest path the system has room for, even in its long form.
+    if (wide.size() >= 32767) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return std::nullopt;
+    }
     DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
     std::wstring full(length, L'\0');
     if (length != 0)
