@@ -101,3 +101,19 @@ Reaction OnButtonUp(ButtonRecord (&buttons)[kButtonCount], unsigned x, unsigned 
     }
     return r;
 }
+
+Action ActionOfButton(int button) {
+    switch (button) {
+        case kRestaurarButton:
+            return Action::Restore;
+        case kAcercaButton:
+            return Action::About;
+        case kSalirButton:
+            return Action::Close;
+    }
+    return Action::None;
+}
+
+Action OnCancel() {
+    return Action::Close;
+}

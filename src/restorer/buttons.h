@@ -14,6 +14,10 @@ struct ButtonRecord {
 
 enum ButtonIndex { kRestaurarButton = 0, kAcercaButton = 1, kSalirButton = 2, kButtonCount = 3 };
 
+// The buttons' control identifiers, in tab order; the mnemonic is the letter after the '&'.
+inline constexpr int kFirstButtonId = 101;
+inline constexpr const wchar_t* kButtonTexts[kButtonCount] = {L"&Restaurar", L"&Acerca de...", L"&Salir"};
+
 // The records as the program starts: both flags 0.
 inline constexpr ButtonRecord kStartButtons[kButtonCount] = {
     {18, 91, 96, 110, 0, 0},   // "Restaurar"
@@ -48,3 +52,8 @@ Reaction OnPaint(ButtonRecord (&buttons)[kButtonCount]);
 Reaction OnPointerMove(ButtonRecord (&buttons)[kButtonCount], unsigned x, unsigned y);
 Reaction OnButtonDown(ButtonRecord (&buttons)[kButtonCount], unsigned x, unsigned y);
 Reaction OnButtonUp(ButtonRecord (&buttons)[kButtonCount], unsigned x, unsigned y);
+
+// A button clicked from the keyboard (Enter, Space, its mnemonic): its action, looks unchanged.
+Action ActionOfButton(int button);
+// Esc: what "Salir" does.
+Action OnCancel();

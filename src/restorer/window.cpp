@@ -1,7 +1,9 @@
-// The restorer's window: a banner that links to the maker's page and three drawn buttons.
+// The restorer's window: a banner that links to the maker's page and three owner-drawn push buttons, which
+// follow the mouse in the window's own looks and take the keyboard as dialog buttons do.
 #include <windows.h>
 #include <commctrl.h>
 #include <shellapi.h>
+#include "common/AccessibleButton.h"
 #include "common/GdiObjects.h"
 #include "maker.h"
 #include "restorer/buttons.h"
@@ -39,6 +41,11 @@ HINSTANCE gInstance;
 HWND gWindow;
 HFONT gButtonFont;
 HWND gBanner;
+HWND gButtonWindows[kButtonCount];
+Look gLooks[kButtonCount] = {Look::Plain, Look::Plain, Look::Plain};
+// The button that had the focus when the window was last deactivated.
+HWND gLastFocus;
+WNDPROC gButtonProc;
 HBITMAP gBannerPicture;
 bool gFirstPaint;
 bool gCloseWhenRestoreEnds;
@@ -49,56 +56,72 @@ ButtonRecord gButtons[kButtonCount] = {kStartButtons[0], kStartButtons[1], kStar
 enum class Fill { None, LightGrey };
 enum class Edge { None, Raised };
 
-// Draws one look of a button straight onto the window, outside of paint handling.
-void DrawButton(const ButtonRecord& button, const wchar_t* caption, Fill fill, Edge edge, COLORREF captionColour) {
-    WindowDC dc(gWindow);
-    RECT rect = {static_cast<LONG>(button.left), static_cast<LONG>(button.top), static_cast<LONG>(button.right),
-                 static_cast<LONG>(button.bottom)};
-    if (fill == Fill::LightGrey) {
+// Draws one look of a button into its control's device context; with no fill the window's background shows.
+void DrawButton(HDC dc, RECT rect, const wchar_t* caption, Fill fill, Edge edge, COLORREF captionColour) {
+    if (fill == Fill::None) {
+        FillRect(dc, &rect, GetSysColorBrush(COLOR_BTNFACE));
+    } else {
         GdiBrush brush(CreateSolidBrush(kLightGrey));
-        FillRect(dc.get(), &rect, brush.get());
+        FillRect(dc, &rect, brush.get());
     }
     if (edge == Edge::Raised) {
-        DrawEdge(dc.get(), &rect, BDR_RAISEDOUTER, BF_LEFT | BF_TOP);
-        DrawEdge(dc.get(), &rect, BDR_RAISEDOUTER, BF_RIGHT | BF_BOTTOM);
+        DrawEdge(dc, &rect, BDR_RAISEDOUTER, BF_LEFT | BF_TOP);
+        DrawEdge(dc, &rect, BDR_RAISEDOUTER, BF_RIGHT | BF_BOTTOM);
     }
-    SelectedObject font(dc.get(), gButtonFont);
-    SetTextColor(dc.get(), captionColour);
-    SetBkMode(dc.get(), TRANSPARENT);
-    DrawTextW(dc.get(), caption, -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    SelectedObject font(dc, gButtonFont);
+    SetTextColor(dc, captionColour);
+    SetBkMode(dc, TRANSPARENT);
+    DrawTextW(dc, caption, -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
 namespace {
 
-void DrawLook(int button, Look look) {
-    const ButtonRecord& record = gButtons[button];
+// The keyboard's focus rectangle, inside the raised edge and clear of the caption.
+constexpr int kFocusInset = 2;
+
+int ButtonOfWindow(HWND control) {
+    for (int i = 0; i < kButtonCount; ++i)
+        if (gButtonWindows[i] != nullptr && gButtonWindows[i] == control)
+            return i;
+    return -1;
+}
+
+// WM_DRAWITEM: the button's current look; pushed from the keyboard (Space held) it shows the pressed look.
+void PaintButton(const DRAWITEMSTRUCT& item) {
+    const int button = ButtonOfWindow(item.hwndItem);
+    if (button < 0)
+        return;
+    const Look look = (item.itemState & ODS_SELECTED) ? Look::Pressed : gLooks[button];
     const wchar_t* caption = kCaptions[button];
     switch (look) {
         case Look::Plain:
-            DrawButton(record, caption, Fill::None, Edge::None, kBlack);
+            DrawButton(item.hDC, item.rcItem, caption, Fill::None, Edge::None, kBlack);
             break;
         case Look::Resting:
-            DrawButton(record, caption, Fill::LightGrey, Edge::None, kBlack);
+            DrawButton(item.hDC, item.rcItem, caption, Fill::LightGrey, Edge::None, kBlack);
             break;
         case Look::Hot:
-            DrawButton(record, caption, Fill::LightGrey, Edge::Raised, kBlue);
+            DrawButton(item.hDC, item.rcItem, caption, Fill::LightGrey, Edge::Raised, kBlue);
             break;
         case Look::Pressed:
-            DrawButton(record, caption, Fill::LightGrey, Edge::None, kBlue);
+            DrawButton(item.hDC, item.rcItem, caption, Fill::LightGrey, Edge::None, kBlue);
             break;
+    }
+    if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT)) {
+        RECT focus = item.rcItem;
+        InflateRect(&focus, -kFocusInset, -kFocusInset);
+        DrawFocusRect(item.hDC, &focus);
     }
 }
 
-void Carry(HWND window, const Reaction& reaction) {
-    if (reaction.handCursor)
-        SetCursor(LoadCursorW(nullptr, IDC_HAND));
-    if (reaction.capture)
-        SetCapture(window);
-    if (reaction.releaseCapture)
-        ReleaseCapture();
-    for (int i = 0; i < reaction.drawingCount; ++i)
-        DrawLook(reaction.drawings[i].button, reaction.drawings[i].look);
-    switch (reaction.action) {
+// A look is drawn at once, outside of paint handling, as the mouse asks for it.
+void DrawLook(int button, Look look) {
+    gLooks[button] = look;
+    RedrawWindow(gButtonWindows[button], nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+void RunAction(HWND window, Action action) {
+    switch (action) {
         case Action::Restore:
             StartRestore(window);
             break;
@@ -114,6 +137,50 @@ void Carry(HWND window, const Reaction& reaction) {
         case Action::None:
             break;
     }
+}
+
+void Carry(HWND window, const Reaction& reaction) {
+    if (reaction.handCursor)
+        SetCursor(LoadCursorW(nullptr, IDC_HAND));
+    if (reaction.capture)
+        SetCapture(window);
+    if (reaction.releaseCapture)
+        ReleaseCapture();
+    for (int i = 0; i < reaction.drawingCount; ++i)
+        DrawLook(reaction.drawings[i].button, reaction.drawings[i].look);
+    RunAction(window, reaction.action);
+}
+
+// The pointer passes through the buttons to the window, whose hit tests and looks answer the mouse; the
+// controls keep the focus, the keyboard and their place for the accessibility interface.
+LRESULT CALLBACK ButtonProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCHITTEST)
+        return HTTRANSPARENT;
+    // Screen readers learn each control as a push button named by its caption.
+    const int button = ButtonOfWindow(control);
+    LRESULT result = 0;
+    if (message == WM_GETOBJECT && button >= 0 &&
+        accessible_button::AnswerGetObject(control, kCaptions[button], wParam, lParam, result))
+        return result;
+    return CallWindowProcW(gButtonProc, control, message, wParam, lParam);
+}
+
+// Tab order is creation order: "Restaurar", "Acerca de...", "Salir". Each control covers its record's
+// rectangle, right column and bottom row included.
+void CreateButtons(HWND window) {
+    for (int i = 0; i < kButtonCount; ++i) {
+        const ButtonRecord& r = gButtons[i];
+        gButtonWindows[i] = CreateWindowExW(
+            0, L"Button", kButtonTexts[i], WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, static_cast<int>(r.left),
+            static_cast<int>(r.top), static_cast<int>(r.right - r.left + 1), static_cast<int>(r.bottom - r.top + 1),
+            window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstButtonId + i)), gInstance, nullptr);
+        gButtonProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(gButtonWindows[i], GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ButtonProc)));
+    }
+}
+
+HWND FocusTarget() {
+    return gLastFocus != nullptr ? gLastFocus : gButtonWindows[kRestaurarButton];
 }
 
 // The banner appears with the first paint: a static control that takes the size of its picture.
@@ -145,6 +212,36 @@ LRESULT CALLBACK RestorerWndProc(HWND window, UINT message, WPARAM wParam, LPARA
         case WM_CREATE:
             gButtonFont = CreateButtonFont();
             gFirstPaint = true;
+            CreateButtons(window);
+            return 0;
+        case WM_DRAWITEM:
+            PaintButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+            return TRUE;
+        case WM_COMMAND: {
+            const int id = LOWORD(wParam);
+            if (id == IDCANCEL)
+                RunAction(window, OnCancel());
+            else if (HIWORD(wParam) == BN_CLICKED && id >= kFirstButtonId && id < kFirstButtonId + kButtonCount)
+                RunAction(window, ActionOfButton(id - kFirstButtonId));
+            return 0;
+        }
+        case DM_GETDEFID: {
+            // Enter clicks the focused button, and "Restaurar" when none of them has the focus.
+            const int focused = ButtonOfWindow(GetFocus());
+            const int button = focused >= 0 ? focused : kRestaurarButton;
+            return MAKELRESULT(kFirstButtonId + button, DC_HASDEFID);
+        }
+        case WM_ACTIVATE:
+            // The focus leaves with the window and comes back to the same button.
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                if (ButtonOfWindow(GetFocus()) >= 0)
+                    gLastFocus = GetFocus();
+            } else if (!HIWORD(wParam)) {
+                SetFocus(FocusTarget());
+            }
+            return 0;
+        case WM_SETFOCUS:
+            SetFocus(FocusTarget());
             return 0;
         case WM_PAINT:
             if (gFirstPaint) {
@@ -219,13 +316,17 @@ extern "C" void RestorerStart() {
     windowClass.lpszClassName = kClassName;
     RegisterClassW(&windowClass);
 
-    gWindow = CreateWindowExW(0, kClassName, WindowTitle(), WS_OVERLAPPED | WS_SYSMENU | WS_VISIBLE, 150, 150, 280, 155,
-                              nullptr, nullptr, gInstance, nullptr);
+    gWindow = CreateWindowExW(0, kClassName, WindowTitle(), WS_OVERLAPPED | WS_SYSMENU | WS_VISIBLE | WS_CLIPCHILDREN,
+                              150, 150, 280, 155, nullptr, nullptr, gInstance, nullptr);
     ShowWindow(gWindow, SW_SHOWNORMAL);
     UpdateWindow(gWindow);
+    SetFocus(gButtonWindows[kRestaurarButton]);
 
+    // Tab, Enter, Esc and the mnemonics work as in a dialog.
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (IsDialogMessageW(gWindow, &message))
+            continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }

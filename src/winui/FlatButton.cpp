@@ -1,5 +1,6 @@
 #include "winui/FlatButton.h"
 
+#include "common/AccessibleButton.h"
 #include "winui/Hint.h"
 #include "winui/Utf8.h"
 
@@ -49,6 +50,25 @@ bool FlatButton::LoadGlyph(const char* resourceName, int states) {
 void FlatButton::SetHint(const std::string& hint) {
     hint_ = hint;
     Hint::Instance().Set(hwnd_, hint);
+}
+
+void FlatButton::SetTabStop(bool tabStop) {
+    LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
+    SetWindowLongPtrW(hwnd_, GWL_STYLE, tabStop ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP)));
+}
+
+std::wstring FlatButton::AccessibleName() const {
+    if (!accessibleName_.empty())
+        return Widen(accessibleName_);
+    std::wstring caption;
+    // The caption as read, without its accelerator's mark ("&&" is a plain "&").
+    const std::wstring text = Widen(Text());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'&' && i + 1 < text.size())
+            ++i;
+        caption += text[i];
+    }
+    return caption.empty() ? Widen(hint_) : caption;
 }
 
 void FlatButton::Click() {
@@ -193,9 +213,26 @@ LRESULT FlatButton::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
                 InvalidateRect(hwnd_, nullptr, TRUE);
             }
             return 0;
-        case WM_GETDLGCODE:
-            // A button for the dialog keys, so an accelerator of the caption clicks it (BM_CLICK).
-            return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+        case WM_GETDLGCODE: {
+            // A button for the dialog keys, so an accelerator of the caption clicks it (BM_CLICK); Enter is
+            // the focused button's own, as on a push button.
+            const auto* key = reinterpret_cast<const MSG*>(lParam);
+            const bool enter = key && key->message == WM_KEYDOWN && key->wParam == VK_RETURN;
+            return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON | (enter ? DLGC_WANTMESSAGE : 0);
+        }
+        case WM_KEYDOWN:
+            // Held down, Enter clicks once.
+            if (wParam == VK_RETURN && !(lParam & (1 << 30))) {
+                Click();
+                return 0;
+            }
+            break;
+        case WM_GETOBJECT: {
+            LRESULT result = 0;
+            if (accessible_button::AnswerGetObject(hwnd_, AccessibleName().c_str(), wParam, lParam, result))
+                return result;
+            break;
+        }
         case BM_CLICK:
             Click();
             return 0;

@@ -1,7 +1,8 @@
 // A flat button drawn by itself: no frame until the pointer is over it, a caption with an optional &
 // accelerator, and an optional 16 x 16 picture (magenta transparent) left of the caption or alone. The mouse
 // or its accelerator clicks it; a mouse click leaves the keyboard focus where it was. Unless made without a tab
-// stop it takes the focus through the Tab order, shows it with a dotted frame, and the space bar clicks it.
+// stop it takes the focus through the Tab order, shows it with a dotted frame, and Space or Enter clicks it.
+// Screen readers learn it as a push button named by its accessible name, its caption or its hint.
 #pragma once
 
 #include "winui/Gdi.h"
@@ -29,6 +30,9 @@ public:
     bool HasGlyph() const { return static_cast<bool>(glyph_); }
     void SetHint(const std::string& hint);
     const std::string& HintText() const { return hint_; }
+    // The name screen readers give the button, for one whose caption does not say what it does.
+    void SetAccessibleName(const std::string& name) { accessibleName_ = name; }
+    void SetTabStop(bool tabStop);
 
     // True while the pointer is over the button.
     bool IsHot() const { return hot_; }
@@ -45,12 +49,14 @@ private:
     void Paint(HDC dc) override;
     bool PointerInside() const;
     void SetHot(bool hot);
+    std::wstring AccessibleName() const;
 
     Bitmap glyph_;
     Bitmap disabledGlyph_;
     int glyphStates_ = 1;
     HFONT font_ = nullptr;
     std::string hint_;
+    std::string accessibleName_;
     bool hot_ = false;
     bool down_ = false;
     bool tracking_ = false;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "folder_names.h"
+#include "key_input.h"
 #include "mouse_input.h"
 #include "split_fixture.h"
 #include "ui_test_support.h"
@@ -14,6 +15,8 @@
 #include "winui/Form.h"
 #include "winui/ListView.h"
 #include "winui/UiDispatcher.h"
+
+#include <oleacc.h>
 
 #include <array>
 #include <atomic>
@@ -244,12 +247,20 @@ TEST_F(PartirTest, LayoutLooksAsDesignedAndTheFirstShowingIsCentredOnTheMainWind
     EXPECT_EQ(dialog->PB1.Minimum(), 0);
     EXPECT_EQ(dialog->PB1.Maximum(), 100);
     EXPECT_EQ(dialog->PB1.Position(), 0);
-    for (const winui::FlatButton* button :
-         {&dialog->StopThreadBtn, &dialog->ResumeThreadBtn, &dialog->TerminateThreadBtn}) {
-        EXPECT_TRUE(button->HasGlyph());
-        EXPECT_EQ(button->Text(), "");
-        EXPECT_EQ(button->HintText(), "");
-        EXPECT_EQ(GetWindowLongW(button->hwnd(), GWL_STYLE) & WS_TABSTOP, 0);
+    // Pictures without captions; each action is the tool tip, and only the covered resume button is out of the
+    // Tab order.
+    const struct {
+        const winui::FlatButton* button;
+        const char* hint;
+        bool tabStop;
+    } buttons[] = {{&dialog->StopThreadBtn, "Pausa", true},
+                   {&dialog->ResumeThreadBtn, "Continuar", false},
+                   {&dialog->TerminateThreadBtn, "Detener", true}};
+    for (const auto& b : buttons) {
+        EXPECT_TRUE(b.button->HasGlyph());
+        EXPECT_EQ(b.button->Text(), "");
+        EXPECT_EQ(b.button->HintText(), b.hint);
+        EXPECT_EQ((GetWindowLongW(b.button->hwnd(), GWL_STYLE) & WS_TABSTOP) != 0, b.tabStop) << b.hint;
     }
 
     // An empty list: the worker ends at once and the dialog closes by itself. Looked at while it is up.
@@ -685,12 +696,169 @@ TEST_F(PartirTest, ACloseRequestBeforeTheWorkerStartsStopsTheRunAtItsFirstCheckP
     main.AddEntry(source / "a.bin", "1000");
     prompts.folders = {out.path()};
     dialog->SetWorkerOptions(Options());
-    PostMessageA(dialog->hwnd(), WM_CLOSE, 0, 0); // taken by the showing's loop before the start delay is over
+    PostMessageW(dialog->hwnd(), WM_CLOSE, 0, 0); // taken by the showing's loop before the start delay is over
     dialog->ShowModal();
     EXPECT_TRUE(prompts.captions.empty()) << "the worker went on to its prompt";
     EXPECT_FALSE(Exists(out / "a.bin.0"));
     EXPECT_EQ(ends, 1);
     ExpectRunTidiedUp();
+}
+
+// The dialog in front, so that the keys reach it; true once it is.
+bool BringToFront(const winui::Window& dialog) {
+    SetForegroundWindow(dialog.hwnd());
+    return WaitUntil([&] { return GetForegroundWindow() == dialog.hwnd(); }, 3000);
+}
+
+bool FocusComesTo(const winui::Window& control) {
+    return WaitUntil([&] { return test_keys::FocusOf(control.hwnd()) == control.hwnd(); }, 3000);
+}
+
+// Pause, resume and stop from the keyboard alone, on a real worker: the focus opens on pause, Space pauses and
+// the focus follows to resume, Enter resumes and it comes back, Tab goes between pause and stop, Enter stops.
+TEST_F(PartirTest, TheKeyboardAlonePausesResumesAndStopsARun) {
+    ResumeAtTheSharedPlace();
+    TempDir source, out;
+    std::vector<char> a = Pattern(5000, 11);
+    WriteBytes(source / "a.bin", a);
+    main.AddEntry(source / "a.bin", "1000");
+    prompts.folders = {out.path()};
+    Gate first, second;
+    dialog->SetWorkerOptions(Options([&](const SplitProbe& probe) {
+        if (probe.point == SplitProbe::Point::PartStart && probe.row == 0 && probe.part == 1)
+            first.Arrive();
+        if (probe.point == SplitProbe::Point::PartStart && probe.row == 0 && probe.part == 3)
+            second.Arrive();
+    }));
+    bool focusOnPause = false, pausedBySpace = false, focusOnResume = false, heldWhilePaused = false;
+    bool resumedByEnter = false, focusBackOnPause = false, tabToStop = false, tabBackToPause = false;
+    bool tabToStopAgain = false;
+    Driver driver([&] {
+        if (!first.WaitArrived())
+            return;
+        focusOnPause = BringToFront(*dialog) && FocusComesTo(dialog->StopThreadBtn);
+        test_keys::Press(VK_SPACE);
+        pausedBySpace =
+            WaitUntil([&] { return Visible(dialog->ResumeThreadBtn) && !Visible(dialog->StopThreadBtn); }, 5000);
+        focusOnResume = FocusComesTo(dialog->ResumeThreadBtn);
+        first.Open();
+        WaitUntil([] { return false; }, 400);
+        heldWhilePaused = !Exists(out / "a.bin.1") && !second.Reached();
+        test_keys::Press(VK_RETURN);
+        resumedByEnter =
+            WaitUntil([&] { return Visible(dialog->StopThreadBtn) && !Visible(dialog->ResumeThreadBtn); }, 5000);
+        focusBackOnPause = FocusComesTo(dialog->StopThreadBtn);
+        if (!second.WaitArrived())
+            return;
+        test_keys::Press(VK_TAB);
+        tabToStop = FocusComesTo(dialog->TerminateThreadBtn);
+        test_keys::Press(VK_TAB);
+        tabBackToPause = FocusComesTo(dialog->StopThreadBtn);
+        test_keys::Chord({VK_SHIFT, VK_TAB});
+        tabToStopAgain = FocusComesTo(dialog->TerminateThreadBtn);
+        test_keys::Press(VK_RETURN);
+        WaitUntil([] { return false; }, 200);
+        second.Open();
+    });
+    dialog->ShowModal();
+    EXPECT_TRUE(focusOnPause) << "the pause button has not the focus when the dialog opens";
+    EXPECT_TRUE(pausedBySpace);
+    EXPECT_TRUE(focusOnResume) << "the focus did not follow to the resume button";
+    EXPECT_TRUE(heldWhilePaused) << "the worker went on while paused";
+    EXPECT_TRUE(resumedByEnter);
+    EXPECT_TRUE(focusBackOnPause);
+    EXPECT_TRUE(tabToStop);
+    EXPECT_TRUE(tabBackToPause);
+    EXPECT_TRUE(tabToStopAgain);
+    EXPECT_TRUE(PartsMatch(out / "a.bin", std::vector<char>(a.begin(), a.begin() + 3000), 1000, 3));
+    EXPECT_FALSE(Exists(out / "a.bin.3")) << "Enter on the stop button did not stop the run";
+    EXPECT_FALSE(Exists(out / "Restaurador de a.bin.exe"));
+    EXPECT_EQ(ends, 1);
+    ExpectRunTidiedUp();
+}
+
+// Esc does what a close request does, and Space on the stop button what a click does: the run stops at its
+// next check point, and a paused run at once.
+TEST_F(PartirTest, EscOrSpaceOnStopEndsTheRun) {
+    struct StopCase {
+        const char* title;
+        bool pauseFirst;
+        std::vector<std::vector<WORD>> keys;
+    };
+    const StopCase cases[] = {
+        {"Esc", false, {{VK_ESCAPE}}},
+        {"Esc while paused", true, {{VK_ESCAPE}}},
+        {"Tab, Space", false, {{VK_TAB}, {VK_SPACE}}},
+    };
+    for (const StopCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        ResumeAtTheSharedPlace();
+        TempDir source, out;
+        WriteBytes(source / "a.bin", Pattern(3000, 12));
+        main.AddEntry(source / "a.bin", "1000");
+        prompts.folders = {out.path()};
+        Gate gate;
+        dialog->SetWorkerOptions(Options(GateAt(gate, SplitProbe::Point::PartStart, 0, 1)));
+        const int endsBefore = ends;
+        bool stillUp = false;
+        Driver driver([&] {
+            if (!gate.WaitArrived())
+                return;
+            BringToFront(*dialog);
+            FocusComesTo(dialog->StopThreadBtn);
+            if (c.pauseFirst) {
+                test_keys::Press(VK_SPACE);
+                WaitUntil([&] { return Visible(dialog->ResumeThreadBtn); }, 5000);
+            }
+            for (const auto& chord : c.keys) {
+                if (chord.size() == 1)
+                    test_keys::Press(chord[0]);
+                else
+                    test_keys::Chord({chord[0], chord[1]});
+                WaitUntil([] { return false; }, 100);
+            }
+            stillUp = Visible(*dialog);
+            gate.Open();
+        });
+        dialog->ShowModal();
+        EXPECT_TRUE(stillUp) << "the dialog went before the worker ended";
+        EXPECT_TRUE(Exists(out / "a.bin.0"));
+        EXPECT_FALSE(Exists(out / "a.bin.1")) << "the run was not stopped";
+        EXPECT_EQ(ends, endsBefore + 1);
+        ExpectRunTidiedUp();
+    }
+}
+
+// Each button is a push button named by its action for screen readers, and carries it as its tool tip.
+TEST_F(PartirTest, TheButtonsArePushButtonsNamedByTheirActions) {
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    const struct {
+        winui::FlatButton* button;
+        const wchar_t* name;
+    } buttons[] = {{&dialog->StopThreadBtn, L"Pausa"},
+                   {&dialog->ResumeThreadBtn, L"Continuar"},
+                   {&dialog->TerminateThreadBtn, L"Detener"}};
+    for (const auto& b : buttons) {
+        IAccessible* object = nullptr;
+        ASSERT_EQ(AccessibleObjectFromWindow(b.button->hwnd(), static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                             reinterpret_cast<void**>(&object)),
+                  S_OK);
+        VARIANT self;
+        VariantInit(&self);
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        VARIANT role;
+        VariantInit(&role);
+        EXPECT_EQ(object->get_accRole(self, &role), S_OK);
+        EXPECT_EQ(role.lVal, ROLE_SYSTEM_PUSHBUTTON);
+        BSTR name = nullptr;
+        EXPECT_EQ(object->get_accName(self, &name), S_OK);
+        EXPECT_EQ(std::wstring(name ? name : L""), b.name);
+        SysFreeString(name);
+        object->Release();
+        EXPECT_EQ(winui::Widen(b.button->HintText()), b.name);
+    }
+    CoUninitialize();
 }
 
 TEST_F(PartirTest, EveryEndOfARunEmptiesTheListResetsTwoPanelsAndOnlyFailuresAreTold) {

@@ -545,3 +545,26 @@ TEST(RestorerOutcomeText, EveryOutcomeInItsOwnWords) {
 }
 
 } // namespace
+
+namespace {
+
+// Enter, Space or a mnemonic on a button does what a click does; Esc does what "Salir" does.
+TEST(RestorerKeys, KeyboardClicksActAsTheButtonsDo) {
+    const struct {
+        int button;
+        Action action;
+    } cases[] = {{kRestaurarButton, Action::Restore}, {kAcercaButton, Action::About}, {kSalirButton, Action::Close}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ActionOfButton(c.button), c.action) << c.button;
+    EXPECT_EQ(ActionOfButton(kButtonCount), Action::None);
+    EXPECT_EQ(OnCancel(), Action::Close);
+    // Each control's text carries its mnemonic: R, A and S.
+    const wchar_t mnemonics[] = {L'R', L'A', L'S'};
+    for (int i = 0; i < kButtonCount; ++i) {
+        const wchar_t* mark = std::wcschr(kButtonTexts[i], L'&');
+        ASSERT_NE(mark, nullptr) << i;
+        EXPECT_EQ(mark[1], mnemonics[i]) << i;
+    }
+}
+
+} // namespace

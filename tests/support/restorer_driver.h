@@ -290,7 +290,11 @@ public:
         POINT screen = at;
         ClientToScreen(window_, &screen);
         SetForegroundWindow(window_);
-        bool ready = WaitFor([&] { return GetForegroundWindow() == window_ && WindowFromPoint(screen) == window_; });
+        // The buttons are controls of the window: the point may find one of them.
+        bool ready = WaitFor([&] {
+            HWND under = WindowFromPoint(screen);
+            return GetForegroundWindow() == window_ && (under == window_ || IsChild(window_, under));
+        });
         test_input::SendPointer(window_, at, 0);
         return WaitFor([&] {
             POINT cursor;

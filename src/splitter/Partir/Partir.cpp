@@ -18,16 +18,17 @@ enum class Control { Bevel1, Label1, PB1, ResumeThreadBtn, StopThreadBtn, Termin
 struct ControlLayout {
     Control control;
     int left, top, width, height;
-    const char* text; // caption, or the name of the button's picture resource
+    const char* text;   // caption, or the name of the button's picture resource
+    const char* action; // a button's action, its name for screen readers and its tool tip
 };
 
 constexpr ControlLayout kLayout[] = {
-    {Control::Bevel1, 0, 0, kClientWidth, kClientHeight, ""},
-    {Control::Label1, 9, 10, 27, 13, "Total:"},
-    {Control::PB1, 48, 8, 330, 16, ""},
-    {Control::ResumeThreadBtn, 157, 29, 36, 20, "PARTIR_RESUME"},
-    {Control::StopThreadBtn, 157, 29, 36, 20, "PARTIR_PAUSE"},
-    {Control::TerminateThreadBtn, 197, 29, 36, 20, "PARTIR_STOP"},
+    {Control::Bevel1, 0, 0, kClientWidth, kClientHeight, "", ""},
+    {Control::Label1, 9, 10, 27, 13, "Total:", ""},
+    {Control::PB1, 48, 8, 330, 16, "", ""},
+    {Control::ResumeThreadBtn, 157, 29, 36, 20, "PARTIR_RESUME", "Continuar"},
+    {Control::StopThreadBtn, 157, 29, 36, 20, "PARTIR_PAUSE", "Pausa"},
+    {Control::TerminateThreadBtn, 197, 29, 36, 20, "PARTIR_STOP", "Detener"},
 };
 
 // The two texts the end of a run leaves in the status bar (not the main window's own counting texts).
@@ -88,9 +89,13 @@ void TPartirFrm::CreateControls() {
                 winui::FlatButton& button = row.control == Control::ResumeThreadBtn ? ResumeThreadBtn
                                             : row.control == Control::StopThreadBtn ? StopThreadBtn
                                                                                     : TerminateThreadBtn;
-                // Mouse only: no caption, no hint, no tab stop.
-                button.Create(hwnd(), row.left, row.top, row.width, row.height, "", false);
+                // A picture only; the action is its name and its tool tip. The covered resume button takes
+                // the focus only once it shows.
+                button.Create(hwnd(), row.left, row.top, row.width, row.height, "",
+                              row.control != Control::ResumeThreadBtn);
                 button.LoadGlyph(row.text);
+                button.SetAccessibleName(row.action);
+                button.SetHint(row.action);
                 created = &button;
                 break;
             }
@@ -100,9 +105,23 @@ void TPartirFrm::CreateControls() {
     }
 }
 
+winui::FlatButton& TPartirFrm::PauseOrResume() {
+    return IsWindowVisible(StopThreadBtn.hwnd()) ? StopThreadBtn : ResumeThreadBtn;
+}
+
+HWND TPartirFrm::FocusTarget() {
+    const HWND buttons[] = {StopThreadBtn.hwnd(), ResumeThreadBtn.hwnd(), TerminateThreadBtn.hwnd()};
+    for (HWND button : buttons)
+        if (FLastFocus && button == FLastFocus && IsWindowVisible(button))
+            return button;
+    return PauseOrResume().hwnd();
+}
+
 int TPartirFrm::ShowModal() {
     FLastReport.reset();
     FStopAsked = false;
+    // Every showing opens with the focus on pause or resume, whichever shows.
+    FLastFocus = nullptr;
     int result = winui::Form::ShowModal();
     if (FLastReport) {
         std::string text = RunFailureText(*FLastReport);
@@ -192,16 +211,25 @@ void TPartirFrm::StopThreadBtnClick() {
     if (!FWorker)
         return;
     FWorker->RequestPause();
-    ResumeThreadBtn.SetVisible(true);
-    StopThreadBtn.SetVisible(false);
+    SwapPauseAndResume(ResumeThreadBtn, StopThreadBtn);
 }
 
 void TPartirFrm::ResumeThreadBtnClick() {
     if (!FWorker)
         return;
     FWorker->RequestResume();
-    ResumeThreadBtn.SetVisible(false);
-    StopThreadBtn.SetVisible(true);
+    SwapPauseAndResume(StopThreadBtn, ResumeThreadBtn);
+}
+
+void TPartirFrm::SwapPauseAndResume(winui::FlatButton& shown, winui::FlatButton& hidden) {
+    // The focus goes with the place: a hidden button would leave the dialog without one.
+    const bool hadFocus = GetFocus() == hidden.hwnd();
+    shown.SetVisible(true);
+    shown.SetTabStop(true);
+    if (hadFocus)
+        SetFocus(shown.hwnd());
+    hidden.SetVisible(false);
+    hidden.SetTabStop(false);
 }
 
 void TPartirFrm::TerminateThreadBtnClick() {
@@ -217,6 +245,22 @@ LRESULT TPartirFrm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (wParam)
             EndSession();
         return 0;
+    }
+    // Esc does what a close request does: it stops the run.
+    if (msg == WM_COMMAND && LOWORD(wParam) == IDCANCEL && HIWORD(wParam) == 0) {
+        TerminateThreadBtnClick();
+        return 0;
+    }
+    // The focus leaves with the dialog (the worker's prompts) and comes back to the same button.
+    if (msg == WM_ACTIVATE) {
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            FLastFocus = GetFocus();
+            return winui::Form::HandleMessage(msg, wParam, lParam);
+        }
+        LRESULT result = winui::Form::HandleMessage(msg, wParam, lParam);
+        if (!HIWORD(wParam))
+            SetFocus(FocusTarget());
+        return result;
     }
     // Centred on the main window just before the first showing; later showings keep the place.
     if (msg == WM_SHOWWINDOW && wParam && !FCentred && FMainWindow.hwnd()) {

@@ -69,6 +69,11 @@ private:
     void CreateControls();
     // The session ends, and the process may be ended as soon as this returns.
     void EndSession();
+    // Pause or resume, whichever holds the shared place.
+    winui::FlatButton& PauseOrResume();
+    // The button to focus when the dialog is active again: the one that had the focus, if it still shows.
+    HWND FocusTarget();
+    void SwapPauseAndResume(winui::FlatButton& shown, winui::FlatButton& hidden);
 
     TThreadFragmo* FWorker = nullptr;
     winui::Window& FMainWindow;
@@ -77,5 +82,6 @@ private:
     SplitWorkerOptions FWorkerOptions;
     bool FCentred = false;
     bool FStopAsked = false; // a stop came before the worker of this showing started
+    HWND FLastFocus = nullptr;
     std::optional<SplitReport> FLastReport;
 };
