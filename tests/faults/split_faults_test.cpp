@@ -234,11 +234,13 @@ TEST_F(SplitFaults, NamesThePlatformCannotTakeRefuseTheirEntryBeforeAnythingIsWr
     TempDir source, out, next;
     const std::string destination = out / "destino";
     ASSERT_TRUE(CreateDirectoryW(winui::SystemPath(destination).c_str(), nullptr));
-    const std::string fits(237, 'r'); // its parts' names fit, name.0 .. name.2; its restorer's takes 256 units
+    // Its parts' names fit, name.0 .. name.2; its restorer's takes 256 units. In the drive's root, so that the
+    // source's path stays short enough for the open dialog.
+    const std::string fits(237, 'r');
     const std::string longest(255, 'x');
     const Case cases[] = {
         {"255 characters, in the root of the system drive", "C:", longest, longest + ".2"},
-        {"a restorer's name too long", source.path(), fits, "Restaurador de " + fits + ".exe"},
+        {"a restorer's name too long", "C:", fits, "Restaurador de " + fits + ".exe"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);

@@ -78,7 +78,8 @@ TEST_P(UnicodeNames, DroppedPickedListedSplitAndRebuiltAsItself) {
     EXPECT_TRUE(program.Boxes().empty()) << program.Boxes().front();
     EXPECT_EQ(program.form.ArchivosList.RowCount(), 0);
     const std::string restorerName = "Restaurador de " + c.name + ".exe";
-    std::vector<std::string> expected = {restorerName};
+    std::vector<std::string> expected = {restorerName, c.name + ".sha256", "Unir " + c.name + ".cmd",
+                                         "unir " + c.name + ".sh"};
     for (int n = 0; n < 4; ++n)
         expected.push_back(c.name + "." + std::to_string(n));
     EXPECT_EQ(Sorted(test_support::FolderNames(destination)), Sorted(expected));

@@ -43,8 +43,9 @@ TEST(EntryNames, AreTheLastPartTheRestorerAndTheFilesBesideThem) {
 
 TEST(EntryNames, ANameThatCannotBeWrittenRefusesTheEntry) {
     const std::string root = "C:\\";
-    // A folder that leaves room for a name of 20 units below the longest path, and one path at that limit.
-    const std::string deep = "C:\\" + std::string(kMaxPathUnits - 24, 'c') + "\\";
+    // A folder with room for the parts' and the checksum's names of a name of 20 units, not for its restorer's;
+    // and one path at that limit.
+    const std::string deep = "C:\\" + std::string(kMaxPathUnits - 34, 'c') + "\\";
     const std::string restorerName = "Restaurador de a.avi.exe";
     const size_t room = kMaxPathUnits - root.size() - 1 - restorerName.size();
     const std::wstring eAcute = L"\u00E9";    // 1 unit; 2 bytes in UTF-8

@@ -386,14 +386,16 @@ TEST(SplitWorker, PartNamesAreMeasuredInUtf16UnitsAgainstTheLongestName) {
 
 TEST(SplitWorker, APartNamePastTheLongestNameIsRefusedBeforeAnyPartIsWritten) {
     TempDir source, out;
-    // 253 letters: "….0" to "….9" are names of 255 characters, "….10" would be 256.
+    // 253 letters: "….0" to "….9" are names of 255 characters, "….10" would be 256; "Restaurador de ….exe" is
+    // longer still, so the entry is refused either way, naming the first name found too long: the last part's,
+    // then the restorer's.
     const std::string name(253, 'p');
     const auto bytes = Pattern(1100, 61);
     WriteBytes(source / name, bytes);
     struct Case {
         const char* partSize;
-        bool refused;
-    } cases[] = {{"100", true}, {"110", false}};
+        std::string refused;
+    } cases[] = {{"100", name + ".10"}, {"110", "Restaurador de " + name + ".exe"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.partSize);
         SplitFixture fx;
@@ -401,16 +403,12 @@ TEST(SplitWorker, APartNamePastTheLongestNameIsRefusedBeforeAnyPartIsWritten) {
         fx.prompts.folders = {out.path()};
         ASSERT_TRUE(fx.Run());
         EXPECT_EQ(fx.handlerRuns, 1);
-        if (!c.refused) {
-            EXPECT_EQ(fx.report.end, SplitEnd::Completed);
-            EXPECT_TRUE(PartsMatch(out / name, bytes, 110, 10));
-            continue;
-        }
-        EXPECT_EQ(fx.report.end, SplitEnd::Failed);
-        ASSERT_TRUE(fx.report.failure);
-        EXPECT_EQ(fx.report.failure->operation, SplitOperation::CreatePart);
-        EXPECT_EQ(fx.report.failure->path, out / (name + ".10")) << "the refusal names the part";
-        EXPECT_EQ(fx.report.failure->error, static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
+        EXPECT_EQ(fx.report.end, SplitEnd::Completed);
+        ASSERT_EQ(fx.report.entries.size(), 1u);
+        EXPECT_EQ(fx.report.entries[0].outcome, EntryOutcome::SkippedLongName);
+        EXPECT_EQ(fx.report.entries[0].refusal.problem, NameProblem::NameTooLong);
+        EXPECT_EQ(fx.report.entries[0].refusal.name, c.refused) << "the refusal names the file";
+        EXPECT_EQ(fx.report.entries[0].error, static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
         EXPECT_TRUE(test_support::FolderNames(out.path()).empty()) << "nothing may be written";
         EXPECT_TRUE(fx.Restorers().empty());
     }
