@@ -81,6 +81,8 @@ public:
     // Window shell: file picking, pages, links, closing.
     void FormShow();
     void PaginasTabChanged();
+    // Ctrl+Tab (step 1) and Ctrl+Shift+Tab (step -1).
+    void TurnPage(int step);
     void FindFileBtnClick();
     void FileEdtChange();
     void Label9Click();
@@ -114,6 +116,7 @@ protected:
 private:
     void CreateControls();
     void WireEvents();
+    void NameForScreenReaders();
     HWND ParentOf(MainControl control);
     // Reads the part size in bytes; false when it cannot be used, after telling the user when `tell`.
     bool ReadPartSize(double& bytes, bool tell = true);
