@@ -60,8 +60,8 @@ bool SameIid(REFIID a, REFIID b) {
     return true;
 }
 
-// The standard object with the name and, unless 0, the role replaced; the default action of a push button or a
-// link clicks it. Lives on the process heap as long as a client holds it.
+// The standard object with the name, unless empty, and the role, unless 0, replaced; the default action of a push
+// button or a link clicks it. Lives on the process heap as long as a client holds it.
 class Proxy final : public IAccessible {
 public:
     Proxy(HWND control, IAccessible* standard, long role, const wchar_t* name)
@@ -122,7 +122,7 @@ public:
         return standard_->get_accChild(child, object);
     }
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
-        if (!IsSelf(child))
+        if (!IsSelf(child) || name_[0] == 0)
             return standard_->get_accName(child, name);
         if (name == nullptr)
             return E_POINTER;
@@ -145,7 +145,12 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
-        return standard_->get_accState(child, state);
+        const HRESULT result = standard_->get_accState(child, state);
+        // A radio button tells whether it is the one chosen.
+        if (result == S_OK && IsSelf(child) && role_ == ROLE_SYSTEM_RADIOBUTTON && state->vt == VT_I4 &&
+            SendMessageW(control_, BM_GETCHECK, 0, 0) == BST_CHECKED)
+            state->lVal |= STATE_SYSTEM_CHECKED;
+        return result;
     }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override {
         return standard_->get_accHelp(child, help);

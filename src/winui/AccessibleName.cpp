@@ -36,7 +36,8 @@ LRESULT CALLBACK NamingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, U
 void SetAccessibleName(HWND control, const std::string& name, long role) {
     if (auto* naming = static_cast<Naming*>(GetPropW(control, kNamingProp))) {
         naming->name = Widen(name);
-        naming->role = role;
+        if (role != 0)
+            naming->role = role;
         return;
     }
     auto* naming = new Naming{Widen(name), role};

@@ -1,8 +1,10 @@
 #include "winui/ListView.h"
 
+#include "winui/AccessibleName.h"
 #include "winui/Utf8.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <algorithm>
 #include <vector>
@@ -16,6 +18,8 @@ bool ListView::Create(HWND parent, int left, int top, int width, int height) {
         CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS,
                         left, top, width, height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     Attach(hwnd);
+    if (hwnd)
+        SetAccessibleName(hwnd, "", ROLE_SYSTEM_LIST);
     return hwnd != nullptr;
 }
 

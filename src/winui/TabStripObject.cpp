@@ -30,12 +30,12 @@ public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
         if (object == nullptr)
             return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAccessible) {
+        if (iid == __uuidof(IUnknown) || iid == __uuidof(IDispatch) || iid == __uuidof(IAccessible)) {
             *object = static_cast<IAccessible*>(this);
             AddRef();
             return S_OK;
         }
-        if (iid == IID_IOleWindow)
+        if (iid == __uuidof(IOleWindow))
             return standard_->QueryInterface(iid, object);
         *object = nullptr;
         return E_NOINTERFACE;
@@ -281,10 +281,11 @@ bool AnswerTabStripObject(HWND strip, WPARAM wParam, LPARAM lParam, LRESULT& res
     static const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     (void)com;
     IAccessible* standard = nullptr;
-    if (FAILED(CreateStdAccessibleObject(strip, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&standard))))
+    if (FAILED(
+            CreateStdAccessibleObject(strip, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&standard))))
         return false;
     auto* object = new TabStripObject(strip, standard);
-    result = LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(object));
+    result = LresultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(object));
     object->Release();
     return true;
 }
