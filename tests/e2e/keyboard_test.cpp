@@ -8,6 +8,7 @@
 
 #include <oleacc.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,92 @@ protected:
         if (strip.get()->get_accSelection(&selected) != S_OK || selected.vt != VT_I4)
             return -1;
         return selected.lVal - 1;
+    }
+
+    // The accessible name of the window that has the focus in the thread of window.
+    static std::string FocusedName(HWND window) {
+        HWND focus = FocusOf(window);
+        if (!focus)
+            return std::string();
+        ClientObject object(focus);
+        return object.get() ? Learn(object.get()).name : std::string();
+    }
+
+    // Waits until the focus is in control (or a window inside it).
+    bool AwaitFocus(HWND control, const std::string& what) {
+        return Await([&] { return HasFocus(control); }, "the focus on " + what);
+    }
+
+    // Tab, one press at a time, until the focus reaches control; false when it does not within presses.
+    bool TabTo(MainControl control, int presses = 16) {
+        HWND target = Control(control);
+        for (int press = 0; press < presses && !HasFocus(target); ++press) {
+            HWND before = FocusOf(main_);
+            test_keys::Press(VK_TAB);
+            WaitFor([&] { return FocusOf(main_) != before; }, 3000);
+        }
+        return AwaitFocus(target, "a control reached with Tab");
+    }
+
+    // The folder browser of a run answered from the keyboard: Esc leaves it, and Enter says yes to the question
+    // that follows, which puts the parts beside their file.
+    void PartsBesideTheFile(const std::string& fileName) {
+        Dialog browser;
+        ASSERT_TRUE(Await(
+            [&] {
+                browser = ShownDialog(program_->Id());
+                return browser.window && browser.kind == DialogKind::FolderBrowser && IsWindowEnabled(browser.window) &&
+                       GetForegroundWindow() == browser.window;
+            },
+            "the folder browser for " + fileName));
+        test_keys::Press(VK_ESCAPE);
+        HWND box = nullptr;
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                Dialog shown = ShownDialog(program_->Id());
+                box = shown.kind == DialogKind::MessageBox ? shown.window : nullptr;
+                return box && GetForegroundWindow() == box;
+            },
+            kStep))
+            << "no question after leaving the folder browser";
+        EXPECT_EQ(ReadBox(box).text, "No ha elegido ninguna ruta donde colocar las partes, ¿ desea usar la ruta donde "
+                                     "esta el archivo original ?");
+        test_keys::Press(VK_RETURN);
+        ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }, kStep)) << "Enter did not answer the question";
+    }
+
+    // Picks a file from the keyboard: Enter in the empty file box opens the file-open dialog, where the path is
+    // typed into the file name box and Enter opens it.
+    void PickWithKeys(const std::string& path) {
+        ASSERT_TRUE(TabTo(MainControl::FileEdt));
+        ASSERT_EQ(ControlText(Control(MainControl::FileEdt)), "");
+        test_keys::Press(VK_RETURN);
+        Dialog open;
+        ASSERT_TRUE(Await(
+            [&] {
+                open = ShownDialog(program_->Id());
+                return open.window && open.kind == DialogKind::OpenDialog && IsWindowEnabled(open.window);
+            },
+            "the file-open dialog"));
+        HWND name = GetDlgItem(open.window, kFileNameCombo);
+        if (!name)
+            name = GetDlgItem(open.window, kFileNameEdit);
+        ASSERT_TRUE(Await([&] { return HasFocus(name); }, "the focus in the file name box"));
+        TypeCharacters(path);
+        ASSERT_TRUE(Await([&] { return ControlText(name) == path; }, "the path typed into the file name box"));
+        test_keys::Press(VK_RETURN);
+        ASSERT_TRUE(Await([&] { return ControlText(Control(MainControl::FileEdt)) == path; }, "the picked file"));
+    }
+
+    // Types the part size into the size box, reached with Tab, and adds the entry with Enter there.
+    void SizeAndAddWithKeys(const std::string& bytes, LRESULT rowsAfter) {
+        ASSERT_TRUE(TabTo(MainControl::ComboBox1));
+        TypeCharacters(bytes);
+        ASSERT_TRUE(Await([&] { return ControlText(Control(MainControl::ComboBox1)) == bytes; }, "the size typed"));
+        test_keys::Press(VK_RETURN);
+        ASSERT_TRUE(Await([&] { return ListRows() == rowsAfter; }, "the entry added by Enter"));
+        // The size box went off with the focus in it: the focus went on to the next control that takes it.
+        EXPECT_TRUE(AwaitFocus(Control(MainControl::CloseBtn), "the control after the size box"));
     }
 
     // Ctrl+Tab until the page is shown.
@@ -178,6 +265,139 @@ TEST_F(KeyboardAndNames, EveryControlHasItsRoleAndAName) {
     EXPECT_EQ(strip.get()->accDoDefaultAction(ChildId(3)), S_OK);
     EXPECT_TRUE(Await([&] { return ActivePage() == 2; }, "the page of the tab's default action"));
     EXPECT_TRUE(Await([&] { return (Learn(strip.get(), 3).state & STATE_SYSTEM_SELECTED) != 0; }, "its tab selected"));
+}
+
+// A user with no pointer: the file picked through the open dialog, the part size typed, the entry added and the
+// split started, the prompts answered; one run paused, resumed and stopped, another let finish; the pages turned
+// with Ctrl+Tab; the written restorer run with Enter and left with Esc. Keys only, and only real ones.
+TEST_F(KeyboardAndNames, AWholeRoadFromTheKeyboard) {
+    ComScope com;
+    TestFolder stopped, finished, restore;
+    // Made by setting its end, which costs no disk here; a run over it takes long enough to be paused and stopped
+    // midway.
+    const std::string big = stopped / "grande.bin";
+    {
+        HANDLE file = CreateFileW(winui::SystemPath(big).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        LARGE_INTEGER end;
+        end.QuadPart = 3LL << 30;
+        SetFilePointerEx(file, end, nullptr, FILE_BEGIN);
+        SetEndOfFile(file);
+        CloseHandle(file);
+    }
+    const Bytes small = Pattern(250001, 11);
+    WriteAll(finished / "informe.dat", small);
+
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(AwaitFocus(Control(MainControl::Paginas), "the tab strip at start"));
+
+    // The pages turn with Ctrl+Tab and Ctrl+Shift+Tab, round the end, also from inside a box.
+    test_keys::Chord({VK_CONTROL, VK_TAB});
+    EXPECT_TRUE(Await([&] { return ActivePage() == 1; }, "the help page"));
+    test_keys::Chord({VK_CONTROL, VK_TAB});
+    EXPECT_TRUE(Await([&] { return ActivePage() == 2; }, "the history page"));
+    test_keys::Chord({VK_CONTROL, VK_TAB});
+    EXPECT_TRUE(Await([&] { return ActivePage() == 0; }, "the first page again"));
+    EXPECT_TRUE(HasFocus(Control(MainControl::Paginas))) << "the focus stays on the strip";
+    ASSERT_TRUE(TabTo(MainControl::FileEdt, 1)) << "Tab goes from the strip to the file box";
+    test_keys::Chord({VK_CONTROL, VK_SHIFT, VK_TAB});
+    EXPECT_TRUE(Await([&] { return ActivePage() == 2; }, "the history page from the file box"));
+    EXPECT_TRUE(AwaitFocus(Control(MainControl::Memo4), "the history text"));
+    test_keys::Chord({VK_CONTROL, VK_TAB});
+    EXPECT_TRUE(Await([&] { return ActivePage() == 0; }, "the first page from the history text"));
+    EXPECT_TRUE(AwaitFocus(Control(MainControl::FileEdt), "the first control of the page"));
+
+    // The first run: stopped midway, after a pause and a resume.
+    ASSERT_NO_FATAL_FAILURE(PickWithKeys(big));
+    ASSERT_NO_FATAL_FAILURE(SizeAndAddWithKeys("104857600", 1));
+    // From the close button, Tab goes through both links and the tab strip back to the page.
+    for (MainControl next : {MainControl::MailLbl, MainControl::WebLbl, MainControl::Paginas, MainControl::FileEdt}) {
+        test_keys::Press(VK_TAB);
+        EXPECT_TRUE(AwaitFocus(Control(next), "the next stop of the Tab order"));
+    }
+    ASSERT_TRUE(TabTo(MainControl::SplitBtn));
+    test_keys::Press(VK_SPACE);
+    ASSERT_NO_FATAL_FAILURE(PartsBesideTheFile("grande.bin"));
+    HWND progress = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (progress = FindProcessWindow(program_->Id(), "Fragmo.PartirFrm")) != nullptr; }));
+    ASSERT_TRUE(WaitFor([&] { return FocusedName(progress) == "Pausa"; }, kStep)) << FocusedName(progress);
+    test_keys::Press(VK_SPACE);
+    ASSERT_TRUE(WaitFor([&] { return FocusedName(progress) == "Continuar"; }, kStep))
+        << "Space did not pause: " << FocusedName(progress);
+    // Paused, the run writes nothing more.
+    auto written = [&] { return stopped.Names().size(); };
+    Sleep(300);
+    const size_t whilePaused = written();
+    Sleep(700);
+    EXPECT_EQ(written(), whilePaused) << "parts were written during the pause";
+    test_keys::Press(VK_SPACE);
+    ASSERT_TRUE(WaitFor([&] { return FocusedName(progress) == "Pausa"; }, kStep)) << "Space did not resume";
+    test_keys::Press(VK_TAB);
+    ASSERT_TRUE(WaitFor([&] { return FocusedName(progress) == "Detener"; }, kStep)) << FocusedName(progress);
+    test_keys::Press(VK_RETURN);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(progress) || !IsWindowVisible(progress); }, kStep))
+        << "Enter on \"Detener\" did not end the run";
+    // A part cut short by the stop is told in a box, answered with Enter.
+    Sleep(500);
+    Dialog told = ShownDialog(program_->Id());
+    if (told.window && told.kind == DialogKind::MessageBox) {
+        WaitFor([&] { return GetForegroundWindow() == told.window; }, 5000);
+        test_keys::Press(VK_RETURN);
+        ASSERT_TRUE(WaitFor([&] { return !IsWindow(told.window); }, kStep)) << "Enter did not answer the box";
+    }
+    ASSERT_TRUE(Await([&] { return IsWindowEnabled(main_) && ListRows() == 0; }, "the main window after the stop"));
+    std::vector<std::string> parts = stopped.Names();
+    EXPECT_LT(parts.size(), 31u) << "the run was not stopped midway";
+    EXPECT_EQ(std::count(parts.begin(), parts.end(), "Restaurador de grande.bin.exe"), 0)
+        << "a stopped run wrote the restorer";
+
+    // The second run, let finish.
+    ASSERT_NO_FATAL_FAILURE(PickWithKeys(finished / "informe.dat"));
+    ASSERT_NO_FATAL_FAILURE(SizeAndAddWithKeys("60000", 1));
+    ASSERT_TRUE(TabTo(MainControl::SplitBtn));
+    test_keys::Press(VK_RETURN);
+    ASSERT_NO_FATAL_FAILURE(PartsBesideTheFile("informe.dat"));
+    ASSERT_TRUE(Await(
+        [&] { return FindProcessWindow(program_->Id(), "Fragmo.PartirFrm") == nullptr && IsWindowEnabled(main_); },
+        "the run to finish"));
+    for (int part = 0; part < 5; ++part)
+        ASSERT_TRUE(CopyFileW(winui::SystemPath(finished / ("informe.dat." + std::to_string(part))).c_str(),
+                              winui::SystemPath(restore / ("informe.dat." + std::to_string(part))).c_str(), TRUE))
+            << part;
+    const std::string restorerName = "Restaurador de informe.dat.exe";
+    ASSERT_TRUE(CopyFileW(winui::SystemPath(finished / restorerName).c_str(),
+                          winui::SystemPath(restore / restorerName).c_str(), TRUE));
+
+    // The restorer: Enter restores at once, Enter answers its box, Esc leaves it.
+    {
+        RestorerProcess restorer(winui::Widen(restore / restorerName), winui::Widen(restore.Path()));
+        ASSERT_NE(restorer.Window(), nullptr) << "no restorer window";
+        ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == restorer.Window(); }, kStep))
+            << "the restorer did not come to the front";
+        ASSERT_TRUE(WaitFor([&] { return FocusedName(restorer.Window()) == "Restaurar"; }, kStep));
+        test_keys::Press(VK_RETURN);
+        Box box = restorer.WaitForBox();
+        ASSERT_NE(box.window, nullptr) << "Enter did not restore";
+        EXPECT_EQ(box.text, "Archivo Restaurado\nSe ha comprobado que es idéntico al original.");
+        ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == box.window; }, kStep));
+        test_keys::Press(VK_RETURN);
+        ASSERT_TRUE(WaitFor([&] { return !IsWindow(box.window); })) << "Enter did not answer the box";
+        EXPECT_TRUE(ReadAll(restore / "informe.dat") == small) << "the rebuilt file differs from the original";
+        ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == restorer.Window(); }, kStep));
+        test_keys::Press(VK_ESCAPE);
+        DWORD code = 1;
+        ASSERT_TRUE(restorer.WaitForExit(code)) << "Esc did not end the restorer";
+        EXPECT_EQ(code, 0u);
+    }
+
+    // The program closes by its button's accelerator.
+    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == main_; }, kStep));
+    test_keys::Chord({VK_MENU, 'C'});
+    DWORD code = 1;
+    ASSERT_TRUE(program_->WaitForExit(code, kStep)) << "Alt+C did not close Fragmo XL";
+    EXPECT_EQ(code, 0u);
+    program_.reset();
 }
 
 } // namespace
