@@ -169,13 +169,22 @@ protected:
                 {"status", form->StatusBar1.hwnd()}};
     }
 
-    // The pointer on a control, then (pressed) the left button down on it; the button goes up outside it.
+    // The pointer on a control, then (pressed) the left button down on it; the button goes up outside it. Each
+    // waits until the control has taken the state in.
     void Hover(HWND control, bool pressed) {
         RECT client;
         GetClientRect(control, &client);
         test_input::MovePointerTo(control, client.right / 2, client.bottom / 2);
-        if (pressed)
+        auto* button = dynamic_cast<winui::FlatButton*>(winui::Window::FromHandle(control));
+        auto* link = dynamic_cast<winui::Label*>(winui::Window::FromHandle(control));
+        EXPECT_TRUE(test_support::PumpUntil(
+            [&] { return button ? button->IsHot() : link && link->TextColour() == RGB(128, 0, 128); }, 5000))
+            << "the control did not light up under the pointer";
+        if (pressed) {
             test_input::PressLeft(true);
+            EXPECT_TRUE(test_support::PumpUntil([&] { return GetCapture() == control; }, 5000))
+                << "the button did not take the press";
+        }
         Settle(150);
     }
     void Leave(bool pressed) {
