@@ -53,8 +53,10 @@ void Window::SetEnabled(bool enabled) {
         // A disabled control cannot keep the focus: the form holds it until the controls disabled with this one
         // are off too, then gives it to the control after this one in the Tab order.
         HWND root = GetAncestor(hwnd_, GA_ROOT);
-        SetFocus(root);
-        PostMessageW(root, FocusHandOffMessage(), reinterpret_cast<WPARAM>(hwnd_), 0);
+        if (root && root != hwnd_) {
+            SetFocus(root);
+            PostMessageW(root, FocusHandOffMessage(), reinterpret_cast<WPARAM>(hwnd_), 0);
+        }
     }
     EnableWindow(hwnd_, enabled);
 }
