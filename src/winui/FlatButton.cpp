@@ -153,7 +153,7 @@ void FlatButton::Paint(HDC dc) {
     }
     if (GetFocus() == hwnd_) {
         RECT focus = client;
-        InflateRect(&focus, -3, -3);
+        InflateRect(&focus, -Scaled(3, hwnd_), -Scaled(3, hwnd_));
         DrawFocusRect(dc, &focus);
     }
 }

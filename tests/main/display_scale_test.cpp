@@ -344,7 +344,27 @@ protected:
             ExpectFits("panel", bar, form->StatusBar1.PanelText(i),
                        SIZE{rect.right - rect.left - Scale(4), rect.bottom - rect.top});
         }
+        CheckPictures();
         CheckTitle();
+    }
+
+    // The pictures drawn at the scale nearest to the DPI: the globe, the buttons' and the list's.
+    void CheckPictures() {
+        const auto pictureDpi = static_cast<UINT>(MulDiv(dpi::PictureScale(Dpi()), 96, 100));
+        BITMAP globe{};
+        ASSERT_TRUE(GetObjectW(form->GDSStdImage.Picture(), sizeof globe, &globe));
+        EXPECT_EQ(globe.bmWidth, dpi::Scale(169, pictureDpi));
+        EXPECT_EQ(globe.bmHeight, dpi::Scale(144, pictureDpi));
+        for (winui::FlatButton* button : {&form->FindFileBtn, &form->AddBtn, &form->ClearListBtn, &form->CloseBtn}) {
+            const SIZE glyph = button->GlyphSize();
+            EXPECT_TRUE(glyph.cx == dpi::Scale(16, pictureDpi) && glyph.cy == dpi::Scale(16, pictureDpi))
+                << button->HintText() << button->Text() << ": " << glyph.cx << " x " << glyph.cy;
+        }
+        EXPECT_EQ(form->ImageList1.Width(), dpi::Scale(16, pictureDpi));
+        EXPECT_EQ(form->ImageList1.Count(), 2);
+        EXPECT_EQ(
+            reinterpret_cast<HIMAGELIST>(SendMessageW(form->ArchivosList.hwnd(), LVM_GETIMAGELIST, LVSIL_SMALL, 0)),
+            form->ImageList1.Handle());
     }
 
     // The maker's tag at the end of the title shows whole in the title bar.
