@@ -1,6 +1,7 @@
 #include "winui/Form.h"
 
 #include "winui/Application.h"
+#include "winui/Hint.h"
 #include "winui/ModalScope.h"
 #include "winui/Utf8.h"
 #include "winui/WindowDpi.h"
@@ -159,6 +160,7 @@ void Form::TakeDpi(UINT dpi, const RECT& suggested) {
     if (!fontFace_.empty())
         SetFont(fontFace_, fontPoints_, fontStyle_);
     EnumChildWindows(hwnd_, TellDpiChanged, 0);
+    Hint::Instance().SetDpi(dpi_);
     RedrawWindow(hwnd_, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 

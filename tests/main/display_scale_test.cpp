@@ -15,6 +15,7 @@
 #include "splitter/Main/MainLayout.h"
 #include "splitter/Partir/Partir.h"
 #include "splitter/Partir/PartirLayout.h"
+#include "winui/Hint.h"
 #include "winui/Utf8.h"
 
 #include <windows.h>
@@ -345,7 +346,22 @@ protected:
                        SIZE{rect.right - rect.left - Scale(4), rect.bottom - rect.top});
         }
         CheckPictures();
+        CheckFonts();
         CheckTitle();
+    }
+
+    // The fonts are made for the window's DPI: the window's own, the banner's, the links' and the hints'.
+    void CheckFonts() {
+        auto height = [](HFONT font) {
+            LOGFONTW face{};
+            GetObjectW(font, sizeof face, &face);
+            return face.lfHeight;
+        };
+        EXPECT_EQ(height(form->FontHandle()), dpi::FontHeight(8, Dpi()));
+        EXPECT_EQ(height(form->GDSLabel.CurrentFont()), dpi::FontHeight(20, Dpi()));
+        EXPECT_EQ(height(form->WebLbl.CurrentFont()), dpi::FontHeight(8, Dpi()));
+        EXPECT_EQ(height(reinterpret_cast<HFONT>(SendMessageW(winui::Hint::Instance().hwnd(), WM_GETFONT, 0, 0))),
+                  dpi::FontHeight(8, Dpi()));
     }
 
     // The pictures drawn at the scale nearest to the DPI: the globe, the buttons' and the list's.
