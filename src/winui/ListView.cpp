@@ -12,8 +12,9 @@ namespace winui {
 bool ListView::Create(HWND parent, int left, int top, int width, int height, bool singleSelection) {
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&icc);
-    const DWORD style =
-        WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | (singleSelection ? LVS_SINGLESEL : 0);
+    // The pictures belong to their ImageList, which the control must not destroy with itself.
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS |
+                        (singleSelection ? LVS_SINGLESEL : 0);
     HWND hwnd = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"", style, left, top, width, height, parent, nullptr,
                                 GetModuleHandleW(nullptr), nullptr);
     Attach(hwnd);

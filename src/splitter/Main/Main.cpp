@@ -152,6 +152,14 @@ RECT TMainForm::BoundsOf(MainControl control) const {
     return bounds;
 }
 
+void TMainForm::SetStatusPanels() {
+    std::vector<winui::StatusBar::PanelSpec> panels;
+    for (const MainPanel& panel : kMainPanels)
+        panels.push_back({Scale(panel.width), panel.align == MainAlign::Left ? winui::StatusBar::Align::Left
+                                                                             : winui::StatusBar::Align::Center});
+    StatusBar1.SetPanels(panels);
+}
+
 void TMainForm::LayOut() {
     for (int i = static_cast<int>(C::Paginas); i <= static_cast<int>(C::StatusBar1); ++i) {
         const auto control = static_cast<MainControl>(i);
@@ -164,11 +172,7 @@ void TMainForm::LayOut() {
     }
     for (size_t i = 0; i < std::size(kMainColumns); ++i)
         ArchivosList.SetColumnWidth(static_cast<int>(i), Scale(kMainColumns[i].width));
-    std::vector<winui::StatusBar::PanelSpec> panels;
-    for (const MainPanel& panel : kMainPanels)
-        panels.push_back({Scale(panel.width), panel.align == MainAlign::Left ? winui::StatusBar::Align::Left
-                                                                             : winui::StatusBar::Align::Center});
-    StatusBar1.SetPanels(panels);
+    SetStatusPanels();
     ImageList1.SetDpi(Dpi());
     ArchivosList.SetSmallImages(ImageList1.Handle());
     SetText(TitleText());
@@ -299,11 +303,7 @@ void TMainForm::CreateControls() {
     }
     winui::Hint::Instance().Set(WebLbl.hwnd(), hint(C::WebLbl));
     at(C::StatusBar1, StatusBar1);
-    std::vector<winui::StatusBar::PanelSpec> panels;
-    for (const MainPanel& panel : kMainPanels)
-        panels.push_back({Scale(panel.width), panel.align == MainAlign::Left ? winui::StatusBar::Align::Left
-                                                                             : winui::StatusBar::Align::Center});
-    StatusBar1.SetPanels(panels);
+    SetStatusPanels();
 
     SetFont("MS Sans Serif", 8);
     for (winui::Label* link : {&MailLbl, &WebLbl})
