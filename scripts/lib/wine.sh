@@ -18,18 +18,30 @@ wine_lock() {
     flock 9
 }
 
-# The programs run in a virtual desktop of 1024 x 768: with no window manager on the display, wine would wait
-# about two seconds on every window that hides, and the desktop gives screenshots a stable background.
+# The programs run in a virtual desktop: with no window manager on the display, wine would wait about two
+# seconds on every window that hides, and the desktop gives screenshots a stable background. It is as large as
+# the display, which has room for the main window at 200 %.
+FRAGMO_DESKTOP_SIZE=${FRAGMO_DESKTOP_SIZE:-2048x1536}
+
+# The prefix is made once; what it is set to is redone when the settings below change. The display scale is set
+# back to 100 % on every start, as a test that was killed while it tried another would leave that one behind.
 wine_prefix() {
-    if [ ! -f "$WINEPREFIX/.fragmo-ready" ]; then
+    local settings="desktop $FRAGMO_DESKTOP_SIZE"
+    if [ "$(cat "$WINEPREFIX/.fragmo-ready" 2>/dev/null)" != "$settings" ]; then
         mkdir -p "$WINEPREFIX"
-        "$WINE64" wineboot -i >/dev/null 2>&1 || true
+        [ -f "$WINEPREFIX/system.reg" ] || "$WINE64" wineboot -i >/dev/null 2>&1 || true
         "$WINE64" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-        "$WINE64" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+        "$WINE64" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$FRAGMO_DESKTOP_SIZE" /f \
+            >/dev/null 2>&1
         "$WINESERVER" -w
-        touch "$WINEPREFIX/.fragmo-ready"
+        echo "$settings" >"$WINEPREFIX/.fragmo-ready"
     fi
     wine_fonts
+}
+
+# 96 dpi, the scale every test but those of the display scales runs at.
+wine_default_dpi() {
+    "$WINE64" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1 || true
 }
 
 # The fonts of fonts-wine, made with Windows' metrics (Marlett draws the title-bar buttons, MS Sans Serif and
@@ -51,7 +63,7 @@ wine_display() {
     for n in $(seq 91 120); do
         [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
     done
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 "${FRAGMO_DESKTOP_SIZE}x24" -nolisten tcp >/dev/null 2>&1 &
     _fragmo_xvfb_pid=$!
     export DISPLAY=":$n"
     for _ in $(seq 1 50); do
@@ -74,8 +86,30 @@ wine_server() {
     fi
 }
 
+# A FAT32 stick as drive F:, for the tests of the largest part on the file system it is cut for. wine reads a
+# drive's file system from the device behind it (the "f::" link) when its services start, so the image is mounted
+# and linked before the first program runs. It is 6 GiB, sparse until written, and goes at the session's end.
+# Without it the tests that need it fail and say so; nothing else depends on it.
+_fragmo_fat32=
+wine_fat32_drive() {
+    local disk="$1"
+    if bash "$FRAGMO_ROOT/tests/support/vfat_disk.sh" mount "$disk" 6G; then
+        _fragmo_fat32=$disk
+        ln -sfn "$disk" "$WINEPREFIX/dosdevices/f:"
+        ln -sfn "$disk.img" "$WINEPREFIX/dosdevices/f::"
+        export FRAGMO_FAT32_DRIVE=F:
+    else
+        echo "wine.sh: no FAT32 drive for this session" >&2
+    fi
+}
+
 wine_cleanup() {
     "$WINESERVER" -k >/dev/null 2>&1 || true
+    if [ -n "$_fragmo_fat32" ]; then
+        rm -f "$WINEPREFIX/dosdevices/f:" "$WINEPREFIX/dosdevices/f::"
+        bash "$FRAGMO_ROOT/tests/support/vfat_disk.sh" unmount "$_fragmo_fat32" || true
+        _fragmo_fat32=
+    fi
     if [ -n "$_fragmo_xvfb_pid" ]; then
         kill "$_fragmo_xvfb_pid" 2>/dev/null || true
         wait "$_fragmo_xvfb_pid" 2>/dev/null || true
