@@ -3,6 +3,7 @@
 // asked for its role and name as a screen reader asks.
 #include <gtest/gtest.h>
 
+#include "folder_names.h"
 #include "key_input.h"
 #include "program_driver.h"
 
@@ -113,7 +114,7 @@ protected:
         for (int press = 0; press < presses && !HasFocus(target); ++press) {
             HWND before = FocusOf(main_);
             test_keys::Press(VK_TAB);
-            WaitFor([&] { return FocusOf(main_) != before; }, 3000);
+            WaitUntil([&] { return FocusOf(main_) != before; }, 3000);
         }
         return AwaitFocus(target, "a control reached with Tab");
     }
@@ -131,7 +132,7 @@ protected:
             "the folder browser for " + fileName));
         test_keys::Press(VK_ESCAPE);
         HWND box = nullptr;
-        ASSERT_TRUE(WaitFor(
+        ASSERT_TRUE(WaitUntil(
             [&] {
                 Dialog shown = ShownDialog(program_->Id());
                 box = shown.kind == DialogKind::MessageBox ? shown.window : nullptr;
@@ -142,7 +143,7 @@ protected:
         EXPECT_EQ(ReadBox(box).text, "No ha elegido ninguna ruta donde colocar las partes, ¿ desea usar la ruta donde "
                                      "esta el archivo original ?");
         test_keys::Press(VK_RETURN);
-        ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }, kStep)) << "Enter did not answer the question";
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }, kStep)) << "Enter did not answer the question";
     }
 
     // Picks a file from the keyboard: Enter in the empty file box opens the file-open dialog, where the path is
@@ -272,7 +273,7 @@ TEST_F(KeyboardAndNames, EveryControlHasItsRoleAndAName) {
 // with Ctrl+Tab; the written restorer run with Enter and left with Esc. Keys only, and only real ones.
 TEST_F(KeyboardAndNames, AWholeRoadFromTheKeyboard) {
     ComScope com;
-    TestFolder stopped, finished, restore;
+    TempDir stopped, finished, restore;
     // Made by setting its end, which costs no disk here; a run over it takes long enough to be paused and stopped
     // midway.
     const std::string big = stopped / "grande.bin";
@@ -287,7 +288,7 @@ TEST_F(KeyboardAndNames, AWholeRoadFromTheKeyboard) {
         CloseHandle(file);
     }
     const Bytes small = Pattern(250001, 11);
-    WriteAll(finished / "informe.dat", small);
+    WriteBytes(finished / "informe.dat", small);
 
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_TRUE(AwaitFocus(Control(MainControl::Paginas), "the tab strip at start"));
@@ -320,34 +321,35 @@ TEST_F(KeyboardAndNames, AWholeRoadFromTheKeyboard) {
     test_keys::Press(VK_SPACE);
     ASSERT_NO_FATAL_FAILURE(PartsBesideTheFile("grande.bin"));
     HWND progress = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (progress = FindProcessWindow(program_->Id(), "Fragmo.PartirFrm")) != nullptr; }));
-    ASSERT_TRUE(WaitFor([&] { return FocusedName(progress) == "Pausa"; }, kStep)) << FocusedName(progress);
+    ASSERT_TRUE(
+        WaitUntil([&] { return (progress = FindProcessWindow(program_->Id(), "Fragmo.PartirFrm")) != nullptr; }));
+    ASSERT_TRUE(WaitUntil([&] { return FocusedName(progress) == "Pausa"; }, kStep)) << FocusedName(progress);
     test_keys::Press(VK_SPACE);
-    ASSERT_TRUE(WaitFor([&] { return FocusedName(progress) == "Continuar"; }, kStep))
+    ASSERT_TRUE(WaitUntil([&] { return FocusedName(progress) == "Continuar"; }, kStep))
         << "Space did not pause: " << FocusedName(progress);
     // Paused, the run writes nothing more.
-    auto written = [&] { return stopped.Names().size(); };
+    auto written = [&] { return test_support::FolderNames(stopped.path()).size(); };
     Sleep(300);
     const size_t whilePaused = written();
     Sleep(700);
     EXPECT_EQ(written(), whilePaused) << "parts were written during the pause";
     test_keys::Press(VK_SPACE);
-    ASSERT_TRUE(WaitFor([&] { return FocusedName(progress) == "Pausa"; }, kStep)) << "Space did not resume";
+    ASSERT_TRUE(WaitUntil([&] { return FocusedName(progress) == "Pausa"; }, kStep)) << "Space did not resume";
     test_keys::Press(VK_TAB);
-    ASSERT_TRUE(WaitFor([&] { return FocusedName(progress) == "Detener"; }, kStep)) << FocusedName(progress);
+    ASSERT_TRUE(WaitUntil([&] { return FocusedName(progress) == "Detener"; }, kStep)) << FocusedName(progress);
     test_keys::Press(VK_RETURN);
-    ASSERT_TRUE(WaitFor([&] { return !IsWindow(progress) || !IsWindowVisible(progress); }, kStep))
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(progress) || !IsWindowVisible(progress); }, kStep))
         << "Enter on \"Detener\" did not end the run";
     // A part cut short by the stop is told in a box, answered with Enter.
     Sleep(500);
     Dialog told = ShownDialog(program_->Id());
     if (told.window && told.kind == DialogKind::MessageBox) {
-        WaitFor([&] { return GetForegroundWindow() == told.window; }, 5000);
+        WaitUntil([&] { return GetForegroundWindow() == told.window; }, 5000);
         test_keys::Press(VK_RETURN);
-        ASSERT_TRUE(WaitFor([&] { return !IsWindow(told.window); }, kStep)) << "Enter did not answer the box";
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(told.window); }, kStep)) << "Enter did not answer the box";
     }
     ASSERT_TRUE(Await([&] { return IsWindowEnabled(main_) && ListRows() == 0; }, "the main window after the stop"));
-    std::vector<std::string> parts = stopped.Names();
+    std::vector<std::string> parts = test_support::FolderNames(stopped.path());
     EXPECT_LT(parts.size(), 31u) << "the run was not stopped midway";
     EXPECT_EQ(std::count(parts.begin(), parts.end(), "Restaurador de grande.bin.exe"), 0)
         << "a stopped run wrote the restorer";
@@ -371,20 +373,20 @@ TEST_F(KeyboardAndNames, AWholeRoadFromTheKeyboard) {
 
     // The restorer: Enter restores at once, Enter answers its box, Esc leaves it.
     {
-        RestorerProcess restorer(winui::Widen(restore / restorerName), winui::Widen(restore.Path()));
+        RestorerProcess restorer(winui::Widen(restore / restorerName), winui::Widen(restore.path()));
         ASSERT_NE(restorer.Window(), nullptr) << "no restorer window";
-        ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == restorer.Window(); }, kStep))
+        ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == restorer.Window(); }, kStep))
             << "the restorer did not come to the front";
-        ASSERT_TRUE(WaitFor([&] { return FocusedName(restorer.Window()) == "Restaurar"; }, kStep));
+        ASSERT_TRUE(WaitUntil([&] { return FocusedName(restorer.Window()) == "Restaurar"; }, kStep));
         test_keys::Press(VK_RETURN);
         Box box = restorer.WaitForBox();
         ASSERT_NE(box.window, nullptr) << "Enter did not restore";
         EXPECT_EQ(box.text, "Archivo Restaurado\nSe ha comprobado que es idéntico al original.");
-        ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == box.window; }, kStep));
+        ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == box.window; }, kStep));
         test_keys::Press(VK_RETURN);
-        ASSERT_TRUE(WaitFor([&] { return !IsWindow(box.window); })) << "Enter did not answer the box";
-        EXPECT_TRUE(ReadAll(restore / "informe.dat") == small) << "the rebuilt file differs from the original";
-        ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == restorer.Window(); }, kStep));
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box.window); })) << "Enter did not answer the box";
+        EXPECT_TRUE(ReadBytes(restore / "informe.dat") == small) << "the rebuilt file differs from the original";
+        ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == restorer.Window(); }, kStep));
         test_keys::Press(VK_ESCAPE);
         DWORD code = 1;
         ASSERT_TRUE(restorer.WaitForExit(code)) << "Esc did not end the restorer";
@@ -392,7 +394,7 @@ TEST_F(KeyboardAndNames, AWholeRoadFromTheKeyboard) {
     }
 
     // The program closes by its button's accelerator.
-    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == main_; }, kStep));
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == main_; }, kStep));
     test_keys::Chord({VK_MENU, 'C'});
     DWORD code = 1;
     ASSERT_TRUE(program_->WaitForExit(code, kStep)) << "Alt+C did not close Fragmo XL";

@@ -7,7 +7,8 @@
   name blocks);
 - the splitter carries, as resource FILE / RECUPERADOR_BASE / language 3082, exactly the restorer template built
   for its own architecture;
-- both programs carry a manifest that asks for no elevation, and the splitter names its product.
+- both programs carry a manifest that asks for no elevation, and the splitter names its product;
+- the splitter's manifest declares per-monitor DPI awareness (v2, then v1) with the older systems' true/pm.
 
 usage: shipped_images_test.py REPO_ROOT
 """
@@ -68,6 +69,26 @@ class Resources:
         return [value for (t, _, _), value in self.entries.items() if t == kind]
 
 
+def dpi_awareness_faults(manifest):
+    """What keeps a manifest from declaring per-monitor awareness v2 with its fallbacks, where Windows reads it."""
+    import xml.etree.ElementTree as ET
+    try:
+        root = ET.fromstring(manifest)
+    except ET.ParseError as error:
+        return [f"manifest is not XML: {error}"]
+    settings = "{urn:schemas-microsoft-com:asm.v3}"
+    path = f"{settings}application/{settings}windowsSettings/"
+    aware = root.find(path + "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}dpiAware")
+    awareness = root.find(path + "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}dpiAwareness")
+    faults = []
+    if aware is None or (aware.text or "").strip().lower() != "true/pm":
+        faults.append("no dpiAware true/pm")
+    modes = [m.strip().lower() for m in (awareness.text or "").split(",")] if awareness is not None else []
+    if modes[:2] != ["permonitorv2", "permonitor"]:
+        faults.append(f"dpiAwareness is {modes}, not PerMonitorV2 then PerMonitor")
+    return faults
+
+
 def check(root, arch, faults):
     def load(name):
         path = os.path.join(root, "dist", arch, name)
@@ -83,6 +104,9 @@ def check(root, arch, faults):
         manifests = Resources(image).of_type(RT_MANIFEST)
         if not manifests or not all(b'level="asInvoker"' in m for m in manifests):
             faults.append(f"{arch}/{label}: no manifest asking for asInvoker")
+        if label == "FragmoXL.exe":
+            for manifest in manifests:
+                faults.extend(f"{arch}/{label}: {fault}" for fault in dpi_awareness_faults(manifest))
 
     layout_faults = []
     check_restorer_layout(LAYOUT_ARCHES[arch], restorer, layout_faults)
