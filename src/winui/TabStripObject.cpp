@@ -9,13 +9,43 @@ namespace winui {
 
 namespace {
 
+// The accessibility and automation libraries are loaded when a screen reader first asks, so that a program that
+// none asks of needs nothing beyond its usual libraries.
+struct Libraries {
+    decltype(&CreateStdAccessibleObject) createStandard = nullptr;
+    decltype(&LresultFromObject) resultFromObject = nullptr;
+    decltype(&SysAllocString) allocString = nullptr;
+};
+
+template <typename Function> void Find(Function& function, const wchar_t* library, const char* name) {
+    HMODULE module = LoadLibraryW(library);
+    FARPROC found = module ? GetProcAddress(module, name) : nullptr;
+    function = reinterpret_cast<Function>(reinterpret_cast<void*>(found));
+}
+
+const Libraries& Loaded() {
+    static const Libraries libraries = [] {
+        Libraries found;
+        Find(found.createStandard, L"oleacc.dll", "CreateStdAccessibleObject");
+        Find(found.resultFromObject, L"oleacc.dll", "LresultFromObject");
+        Find(found.allocString, L"oleaut32.dll", "SysAllocString");
+        return found;
+    }();
+    return libraries;
+}
+
 bool IsSelf(const VARIANT& child) {
     return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
 }
 
+void Clear(VARIANT* variant) {
+    *variant = VARIANT{};
+    variant->vt = VT_EMPTY;
+}
+
 VARIANT Id(long id) {
     VARIANT variant;
-    VariantInit(&variant);
+    Clear(&variant);
     variant.vt = VT_I4;
     variant.lVal = id;
     return variant;
@@ -87,7 +117,7 @@ public:
         const int tab = IsSelf(child) ? strip->ActiveTab() : Tab(child);
         if (tab < 0 || tab >= strip->TabCount())
             return E_INVALIDARG;
-        *name = SysAllocString(Widen(strip->TabCaption(tab)).c_str());
+        *name = Loaded().allocString(Widen(strip->TabCaption(tab)).c_str());
         return *name ? S_OK : E_OUTOFMEMORY;
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
@@ -140,7 +170,7 @@ public:
             return E_POINTER;
         const TabControl* strip = Strip();
         if (!strip || GetFocus() != strip_) {
-            VariantInit(child);
+            Clear(child);
             return S_FALSE;
         }
         *child = Id(strip->ActiveTab() + 1);
@@ -151,7 +181,7 @@ public:
             return E_POINTER;
         const TabControl* strip = Strip();
         if (!strip) {
-            VariantInit(children);
+            Clear(children);
             return S_FALSE;
         }
         *children = Id(strip->ActiveTab() + 1);
@@ -210,7 +240,7 @@ public:
                 to = tab;
         }
         if (to < 1 || to > count) {
-            VariantInit(end);
+            Clear(end);
             return S_FALSE;
         }
         *end = Id(to);
@@ -280,12 +310,15 @@ bool AnswerTabStripObject(HWND strip, WPARAM wParam, LPARAM lParam, LRESULT& res
     // The object reaches the client through COM, which the window's thread may not have started yet.
     static const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     (void)com;
+    const Libraries& libraries = Loaded();
+    if (!libraries.createStandard || !libraries.resultFromObject || !libraries.allocString)
+        return false;
     IAccessible* standard = nullptr;
     if (FAILED(
-            CreateStdAccessibleObject(strip, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&standard))))
+            libraries.createStandard(strip, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&standard))))
         return false;
     auto* object = new TabStripObject(strip, standard);
-    result = LresultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(object));
+    result = libraries.resultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(object));
     object->Release();
     return true;
 }
