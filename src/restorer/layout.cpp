@@ -7,7 +7,7 @@ namespace {
 // The design, at 96 dpi. The client area is what the 280 x 155 window left inside its caption and fixed frame.
 constexpr POINT kOrigin = {150, 150};
 constexpr SIZE kClient = {274, 130};
-// The banner control takes the 228 x 68 size of its picture at 22, 5.
+// The banner's 228 x 68 picture at 22, 5.
 constexpr RECT kBanner = {22, 5, 22 + 228, 5 + 68};
 constexpr int kFocusInset = 2;
 // The smallest size of the "MS Sans Serif" face, which the captions get whatever smaller size is asked for:

@@ -11,7 +11,7 @@ struct WindowLayout {
     UINT dpi;
     POINT origin; // the window's top-left corner on the screen, where it opens
     SIZE client;
-    RECT banner; // the banner control, its sunken edge included
+    RECT banner; // the banner's picture; the control's sunken edge lies around it
     Zone bannerZone;
     RECT buttons[kButtonCount];
     int focusInset;   // the focus rectangle's distance from a button's edge

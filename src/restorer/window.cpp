@@ -200,13 +200,28 @@ void ShowBannerPicture() {
         DeleteObject(previous);
 }
 
-// The banner appears with the first paint: a static control of the layout's size, whose picture is stretched to
-// it only at a scale it was not drawn for.
+// The banner control around the layout's picture place: its client area is the picture's size, so a picture
+// drawn for the scale shows pixel for pixel, and its sunken edge lies outside.
+void PlaceBanner() {
+    RECT outer;
+    RECT inner;
+    GetWindowRect(gBanner, &outer);
+    GetClientRect(gBanner, &inner);
+    const int edgeX = (outer.right - outer.left - inner.right) / 2;
+    const int edgeY = (outer.bottom - outer.top - inner.bottom) / 2;
+    const RECT& r = gLayout.banner;
+    SetWindowPos(gBanner, nullptr, r.left - edgeX, r.top - edgeY, r.right - r.left + 2 * edgeX,
+                 r.bottom - r.top + 2 * edgeY, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The banner appears with the first paint: a static control that keeps the layout's size and stretches its
+// picture to it only at a scale the picture was not drawn for.
 void CreateBanner(HWND window) {
     const RECT& r = gLayout.banner;
     gBanner = CreateWindowExW(0, L"Static", nullptr, WS_CHILD | WS_VISIBLE | SS_BITMAP | SS_SUNKEN | SS_REALSIZECONTROL,
                               r.left, r.top, r.right - r.left, r.bottom - r.top, window,
                               reinterpret_cast<HMENU>(0xFFFF), gInstance, nullptr);
+    PlaceBanner();
     ShowBannerPicture();
 }
 
@@ -242,9 +257,7 @@ void ChangeDpi(HWND window, UINT dpi, const RECT& suggested) {
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (gBanner != nullptr) {
-        const RECT& r = gLayout.banner;
-        SetWindowPos(gBanner, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        PlaceBanner();
         ShowBannerPicture();
     }
     SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
@@ -281,6 +294,11 @@ LRESULT CALLBACK RestorerWndProc(HWND window, UINT message, WPARAM wParam, LPARA
         case WM_DPICHANGED:
             ChangeDpi(window, LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             return 0;
+        case WM_CTLCOLORSTATIC:
+            // The banner's picture is stretched only at a scale it was not drawn for: with its colours kept,
+            // not darkened where pixels merge.
+            SetStretchBltMode(reinterpret_cast<HDC>(wParam), COLORONCOLOR);
+            break;
         case WM_DRAWITEM:
             PaintButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
             return TRUE;

@@ -21,8 +21,9 @@ const std::string kName = "copia de seguridad.zip";
 enum { kRestaurarButton, kAcercaButton, kSalirButton, kButtonCount };
 const wchar_t* const kCaptions[] = {L"Restaurar", L"Acerca de...", L"Salir"};
 
-// The window as designed, at 96 dpi: its client area, the banner control and the buttons (right and bottom
-// excluded), the focus rectangle's inset and the link zone (the right and bottom are the first pixels outside).
+// The window as designed, at 96 dpi: its client area, the banner's picture (inside the control's sunken edge)
+// and the buttons (right and bottom excluded), the focus rectangle's inset and the link zone (the right and bottom are
+// the first pixels outside).
 constexpr SIZE kClient96 = {274, 130};
 constexpr RECT kBanner96 = {22, 5, 250, 73};
 constexpr RECT kButtons96[kButtonCount] = {{18, 91, 97, 111}, {100, 91, 173, 111}, {176, 91, 249, 111}};
@@ -57,6 +58,14 @@ RECT PlaceOf(HWND control) {
     RECT r;
     GetWindowRect(control, &r);
     MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+// The part of a control inside its edges, in its parent's client coordinates.
+RECT InsideOf(HWND control) {
+    RECT r;
+    GetClientRect(control, &r);
+    MapWindowPoints(control, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
     return r;
 }
 
@@ -162,8 +171,15 @@ public:
         for (int i = 0; i < kButtonCount; ++i)
             buttons[i] =
                 FindWindowExW(process->Window(), nullptr, L"Button", (std::wstring(L"&") + kCaptions[i]).c_str());
-        // The banner comes with the first paint.
-        WaitFor([&] { return (banner = FindWindowExW(process->Window(), nullptr, L"Static", nullptr)) != nullptr; });
+        // The banner comes with the first paint, which places it and then gives it its picture; the window's
+        // thread answers the question only once that paint is over.
+        WaitFor([&] {
+            banner = FindWindowExW(process->Window(), nullptr, L"Static", nullptr);
+            DWORD_PTR image = 0;
+            return banner != nullptr &&
+                   SendMessageTimeoutW(banner, STM_GETIMAGE, IMAGE_BITMAP, 0, SMTO_ABORTIFHUNG, 5000, &image) != 0 &&
+                   image != 0;
+        });
         SetForegroundWindow(process->Window());
         WaitFor([&] { return GetForegroundWindow() == process->Window(); });
     }
@@ -200,7 +216,7 @@ public:
 void ExpectLayout(const ScaledRestorer& r, UINT dpi) {
     RECT client;
     GetClientRect(r.Window(), &client);
-    std::vector<std::pair<std::string, RECT>> seen = {{"banner", PlaceOf(r.banner)}};
+    std::vector<std::pair<std::string, RECT>> seen = {{"banner", InsideOf(r.banner)}};
     std::vector<RECT> designed = {kBanner96};
     for (int i = 0; i < kButtonCount; ++i) {
         seen.emplace_back("button " + std::to_string(i), PlaceOf(r.buttons[i]));
@@ -210,13 +226,18 @@ void ExpectLayout(const ScaledRestorer& r, UINT dpi) {
         const RECT expected = Scaled(designed[i], dpi);
         EXPECT_TRUE(WithinOnePixel(seen[i].second, expected))
             << seen[i].first << " at " << Describe(seen[i].second) << ", expected " << Describe(expected);
+    }
+    // Whole controls, edges included, stay apart and inside the client area.
+    std::vector<RECT> whole = {PlaceOf(r.banner)};
+    for (int i = 0; i < kButtonCount; ++i)
+        whole.push_back(PlaceOf(r.buttons[i]));
+    for (std::size_t i = 0; i < whole.size(); ++i) {
         RECT inside;
-        IntersectRect(&inside, &seen[i].second, &client);
-        EXPECT_TRUE(EqualRect(&inside, &seen[i].second)) << seen[i].first << " leaves the client area";
-        for (std::size_t j = i + 1; j < seen.size(); ++j) {
+        IntersectRect(&inside, &whole[i], &client);
+        EXPECT_TRUE(EqualRect(&inside, &whole[i])) << seen[i].first << " leaves the client area";
+        for (std::size_t j = i + 1; j < whole.size(); ++j) {
             const bool apartAt96 = !Overlap(designed[i], designed[j]);
-            EXPECT_FALSE(apartAt96 && Overlap(seen[i].second, seen[j].second))
-                << seen[i].first << " overlaps " << seen[j].first;
+            EXPECT_FALSE(apartAt96 && Overlap(whole[i], whole[j])) << seen[i].first << " overlaps " << seen[j].first;
         }
     }
 }
@@ -268,6 +289,52 @@ void ExpectTitleFits(const ScaledRestorer& r, UINT dpi) {
     EXPECT_LE(text.cx, room) << "the title does not fit its caption at " << dpi;
 }
 
+// The banner shows the picture drawn for the scale nearest to dpi, pixel for pixel, filling the banner's inside.
+void ExpectBannerPicture(const ScaledRestorer& r, UINT dpi, const char* file) {
+    const std::string path = std::string(FRAGMO_SOURCE_DIR) + "/resources/restorer/" + file;
+    HBITMAP picture = static_cast<HBITMAP>(
+        LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+    ASSERT_NE(picture, nullptr) << path;
+    BITMAP size{};
+    GetObjectW(picture, sizeof size, &size);
+    const RECT inside = InsideOf(r.banner);
+    EXPECT_EQ(inside.right - inside.left, size.bmWidth) << file << " at " << dpi;
+    EXPECT_EQ(inside.bottom - inside.top, size.bmHeight) << file << " at " << dpi;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HGDIOBJ previous = SelectObject(memory, picture);
+    Pixels drawn;
+    for (int y = 0; y < size.bmHeight; ++y)
+        for (int x = 0; x < size.bmWidth; ++x)
+            drawn.push_back(GetPixel(memory, x, y));
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(picture);
+    const RECT shown = {inside.left, inside.top, inside.left + size.bmWidth, inside.top + size.bmHeight};
+    int differences = -1;
+    WaitFor([&] {
+        const Pixels seen = ScreenPixels(r.Window(), shown);
+        differences = 0;
+        for (std::size_t i = 0; i < seen.size(); ++i)
+            differences += seen[i] != drawn[i] ? 1 : 0;
+        return differences == 0;
+    });
+    EXPECT_EQ(differences, 0) << "the banner does not show " << file << " pixel for pixel at " << dpi;
+}
+
+const char* BannerFile(UINT dpi) {
+    switch (dpi) {
+        case 120:
+            return "banner_125.bmp";
+        case 144:
+            return "banner_150.bmp";
+        case 192:
+            return "banner_200.bmp";
+    }
+    return "banner.bmp";
+}
+
 class RestorerAtScale : public ::testing::TestWithParam<UINT> {};
 
 TEST_P(RestorerAtScale, LayoutIsTheDesignScaled) {
@@ -279,6 +346,7 @@ TEST_P(RestorerAtScale, LayoutIsTheDesignScaled) {
     EXPECT_NEAR(client.right, Scale(kClient96.cx, dpi), 1);
     EXPECT_NEAR(client.bottom, Scale(kClient96.cy, dpi), 1);
     ExpectLayout(r, dpi);
+    ExpectBannerPicture(r, dpi, BannerFile(dpi));
     ExpectCaptionsFit(r, dpi);
     ExpectTitleFits(r, dpi);
 }
@@ -406,6 +474,7 @@ TEST(RestorerDpiChange, From96To144TheWindowTakesThe144Layout) {
     GetWindowRect(window, &after);
     EXPECT_TRUE(EqualRect(&after, &suggested)) << "took " << Describe(after) << ", suggested " << Describe(suggested);
     ExpectLayout(r, 144);
+    ExpectBannerPicture(r, 144, BannerFile(144));
     ExpectCaptionsFit(r, 144);
     EXPECT_EQ(WideWindowText(window), title);
     EXPECT_EQ(test_keys::FocusOf(window), r.buttons[kAcercaButton]) << "the focus left \"Acerca de...\"";
