@@ -86,8 +86,30 @@ wine_server() {
     fi
 }
 
+# A FAT32 stick as drive F:, for the tests of the largest part on the file system it is cut for. wine reads a
+# drive's file system from the device behind it (the "f::" link) when its services start, so the image is mounted
+# and linked before the first program runs. It is 6 GiB, sparse until written, and goes at the session's end.
+# Without it the tests that need it fail and say so; nothing else depends on it.
+_fragmo_fat32=
+wine_fat32_drive() {
+    local disk="$1"
+    if bash "$FRAGMO_ROOT/tests/support/vfat_disk.sh" mount "$disk" 6G; then
+        _fragmo_fat32=$disk
+        ln -sfn "$disk" "$WINEPREFIX/dosdevices/f:"
+        ln -sfn "$disk.img" "$WINEPREFIX/dosdevices/f::"
+        export FRAGMO_FAT32_DRIVE=F:
+    else
+        echo "wine.sh: no FAT32 drive for this session" >&2
+    fi
+}
+
 wine_cleanup() {
     "$WINESERVER" -k >/dev/null 2>&1 || true
+    if [ -n "$_fragmo_fat32" ]; then
+        rm -f "$WINEPREFIX/dosdevices/f:" "$WINEPREFIX/dosdevices/f::"
+        bash "$FRAGMO_ROOT/tests/support/vfat_disk.sh" unmount "$_fragmo_fat32" || true
+        _fragmo_fat32=
+    fi
     if [ -n "$_fragmo_xvfb_pid" ]; then
         kill "$_fragmo_xvfb_pid" 2>/dev/null || true
         wait "$_fragmo_xvfb_pid" 2>/dev/null || true

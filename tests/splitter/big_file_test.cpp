@@ -8,6 +8,7 @@
 #include "split_fixture.h"
 #include "splitter/Thread/PartTable.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -172,6 +173,94 @@ TEST_F(BigFiles, AFileOfMoreThan4GiBIsCutIntoPartsOf2GiBAndOf4GiBLessOneAndRebui
         EXPECT_EQ(FirstDifference(path, out + "\\video.mkv"), -1) << "the rebuilt file differs from the original";
         test_support::RemoveTree(out);
     }
+}
+
+// The file system's name as a program sees it through a handle on the folder.
+std::wstring FileSystemOf(const std::string& folder) {
+    HANDLE handle =
+        CreateFileW(winui::SystemPath(folder).c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    wchar_t name[MAX_PATH + 1] = {};
+    if (handle != INVALID_HANDLE_VALUE) {
+        GetVolumeInformationByHandleW(handle, nullptr, 0, nullptr, nullptr, nullptr, name, MAX_PATH + 1);
+        CloseHandle(handle);
+    }
+    return name;
+}
+
+// A FAT32 stick: an image that scripts/test mounts from the Linux side and gives wine as a drive. The file is cut
+// onto it in parts of 1.5 GiB (fusefat, the FAT32 of kernels without vfat, holds no file past 2 GiB), with the
+// restorer beside them; that restorer refuses at once, as the whole file cannot exist on the stick, and leaves it
+// as it was; the same parts and restorer copied to a folder of another file system rebuild the file.
+TEST_F(BigFiles, TheRestorerOnAFat32DriveRefusesAFileTooLargeForItAndRebuildsItElsewhere) {
+    const char* drive = std::getenv("FRAGMO_FAT32_DRIVE");
+    ASSERT_TRUE(drive && *drive) << "FRAGMO_FAT32_DRIVE names no drive: the session has no FAT32 stick";
+    ASSERT_EQ(FileSystemOf(std::string(drive) + "\\"), L"FAT32")
+        << "the drive is not seen as FAT32, so it would prove nothing";
+    const std::string stick = std::string(drive) + "\\partes";
+    ASSERT_TRUE(CreateDirectoryW(winui::SystemPath(stick).c_str(), nullptr));
+
+    const std::string path = source + "\\video.mkv";
+    SplitFixture fx;
+    constexpr int64_t kPart = kGiB + kGiB / 2;
+    fx.AddEntryText(path, std::to_string(kPart));
+    fx.prompts.folders = {stick};
+    SplitWorkerOptions options = fx.Options();
+    options.emitRestorer = {};
+    fx.Start(std::move(options));
+    ASSERT_TRUE(test_support::PumpUntil([&] { return fx.handlerRuns.load() > 0; }, 1200000));
+    ASSERT_EQ(fx.report.end, SplitEnd::Completed)
+        << (fx.report.failure
+                ? "error " + std::to_string(fx.report.failure->error) + " at step " +
+                      std::to_string(static_cast<int>(fx.report.failure->operation)) + " on " + fx.report.failure->path
+                : std::string());
+    const int64_t count = PartCount(kSize, kPart);
+    ASSERT_EQ(fx.report.entries.at(0).partCount, count);
+    std::vector<std::string> parts;
+    for (int64_t n = 0; n < count; ++n)
+        parts.push_back("video.mkv." + std::to_string(n));
+    for (size_t n = 0; n < parts.size(); ++n)
+        EXPECT_EQ(SizeOf(stick + "\\" + parts[n]), std::min(kPart, kSize - static_cast<int64_t>(n) * kPart));
+    for (const Mark& mark : kMarks)
+        EXPECT_EQ(ReadAt(stick + "\\" + parts[mark.at / kPart], mark.at % kPart), mark.byte)
+            << "the mark at " << mark.at;
+
+    const std::string exe = "Restaurador de video.mkv.exe";
+    const auto before = test_support::FolderNames(stick);
+    {
+        restorer_test::RestorerProcess restorer(winui::Widen(stick + "\\" + exe), winui::Widen(stick));
+        ASSERT_NE(restorer.Window(), nullptr) << "the restorer did not start on the FAT32 drive";
+        ASSERT_TRUE(restorer.Click(restorer_test::kRestaurar));
+        restorer_test::Box box = restorer.WaitForBox(60000);
+        ASSERT_NE(box.window, nullptr) << "no box after the click on \"Restaurar\"";
+        EXPECT_NE(box.text.find("El sistema de archivos de esta unidad no admite un archivo tan grande"),
+                  std::string::npos)
+            << box.text;
+        EXPECT_NE(box.text.find(std::to_string(kSize)), std::string::npos) << box.text;
+        EXPECT_TRUE(restorer.CloseBox(box));
+    }
+    EXPECT_EQ(test_support::FolderNames(stick), before) << "the refused restore left something on the drive";
+
+    ASSERT_TRUE(CreateDirectoryW(winui::SystemPath(out).c_str(), nullptr));
+    std::vector<std::string> files = parts;
+    files.push_back(exe);
+    for (const std::string& name : files)
+        ASSERT_TRUE(CopyFileW(winui::SystemPath(stick + "\\" + name).c_str(),
+                              winui::SystemPath(out + "\\" + name).c_str(), TRUE))
+            << "could not copy " << name << " off the drive";
+    test_support::RemoveTree(stick);
+    {
+        restorer_test::RestorerProcess restorer(winui::Widen(out + "\\" + exe), winui::Widen(out));
+        ASSERT_NE(restorer.Window(), nullptr) << "the restorer did not start";
+        ASSERT_TRUE(restorer.Click(restorer_test::kRestaurar));
+        restorer_test::Box box = restorer.WaitForBox(600000);
+        ASSERT_NE(box.window, nullptr) << "no box after the click on \"Restaurar\"";
+        EXPECT_EQ(box.text.substr(0, box.text.find('\n')), "Archivo Restaurado");
+        EXPECT_TRUE(restorer.CloseBox(box));
+    }
+    for (const std::string& part : parts)
+        DeleteFileW(winui::SystemPath(out + "\\" + part).c_str());
+    EXPECT_EQ(FirstDifference(path, out + "\\video.mkv"), -1) << "the rebuilt file differs from the original";
 }
 
 } // namespace
