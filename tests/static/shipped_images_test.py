@@ -7,11 +7,14 @@
   name blocks);
 - the splitter carries, as resource FILE / RECUPERADOR_BASE / language 3082, exactly the restorer template built
   for its own architecture;
-- both programs carry a manifest that asks for no elevation, and the splitter names its product.
+- both programs carry a manifest that asks for no elevation, and the splitter names its product;
+- the restorer declares per-monitor DPI awareness with its fallbacks, and carries its banner and its icon drawn
+  at each display scale it picks from.
 
 usage: shipped_images_test.py REPO_ROOT
 """
 import os
+import struct
 import sys
 
 sys.path.insert(0, os.path.join(sys.argv[1], "cmake"))
@@ -24,6 +27,8 @@ SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "comdl
 MACHINES = {"win32": 0x014C, "win64": 0x8664}
 LAYOUT_ARCHES = {"win32": "i686", "win64": "x86_64"}
 RT_MANIFEST = 24
+RT_BITMAP = 2
+RT_GROUP_ICON = 14
 RT_VERSION = 16
 RESOURCE_DIRECTORY = 2
 
@@ -68,6 +73,32 @@ class Resources:
         return [value for (t, _, _), value in self.entries.items() if t == kind]
 
 
+def restorer_scale_faults(resources):
+    """What keeps the restorer from drawing itself sharp at 100, 125, 150 and 200 %."""
+    faults = []
+    manifest = b"".join(resources.of_type(RT_MANIFEST))
+    for setting in (b">true/pm</dpiAware>", b">PerMonitorV2, PerMonitor</dpiAwareness>"):
+        if setting not in manifest:
+            faults.append(f"the manifest lacks {setting.decode()}")
+    bitmaps = {name: data for (kind, name, _), data in resources.entries.items() if kind == RT_BITMAP}
+    for number, percent in ((103, 100), (104, 125), (105, 150), (106, 200)):
+        expected = ((228 * percent + 50) // 100, (68 * percent + 50) // 100)
+        data = bitmaps.get(number)
+        size = struct.unpack_from("<ii", data, 4) if data else None
+        if size != expected:
+            faults.append(f"bitmap {number} is {size}, not the {percent} % banner of {expected}")
+    groups = [data for (kind, name, _), data in resources.entries.items()
+              if kind == RT_GROUP_ICON and name == "MAINICON"]
+    sizes = set()
+    for group in groups:
+        count = struct.unpack_from("<H", group, 4)[0]
+        sizes |= {group[6 + 14 * i] for i in range(count)}
+    expected_sizes = {base * percent // 100 for base in (16, 32) for percent in (100, 125, 150, 200)}
+    if sizes != expected_sizes:
+        faults.append(f"MAINICON holds {sorted(sizes)}, not {sorted(expected_sizes)}")
+    return faults
+
+
 def check(root, arch, faults):
     def load(name):
         path = os.path.join(root, "dist", arch, name)
@@ -90,6 +121,7 @@ def check(root, arch, faults):
     if restorer.data[NAME_BLOCK_OFFSET:NAME_BLOCK_OFFSET + NAME_BLOCK_SIZE] != b"\0" * NAME_BLOCK_SIZE:
         layout_faults.append(f"name block at {NAME_BLOCK_OFFSET} is not all zeros")
     faults.extend(f"{arch}/restorer.exe: {fault}" for fault in layout_faults)
+    faults.extend(f"{arch}/restorer.exe: {fault}" for fault in restorer_scale_faults(Resources(restorer)))
 
     resources = Resources(splitter)
     template = resources.entries.get(("FILE", "RECUPERADOR_BASE", 3082))
