@@ -366,31 +366,32 @@ TEST_P(RestorerAtScale, RealClicksLandOnTheScaledButtons) {
     // The link zone's last pixel shows the hand, the next one to its right the arrow again. Above 96 dpi that
     // pixel lies outside the 96-dpi zone. The cursors are the restorer's own, so they are told apart, not named.
     const RECT zone = Scaled(kBannerZone96, dpi);
+    // The pointer is held at the point (a late echo of an earlier move could bring it back), then the cursor is
+    // read once it has stayed the same for a quarter second.
     auto cursorAt = [&](POINT at) {
-        CURSORINFO cursor{};
-        cursor.cbSize = sizeof cursor;
-        HCURSOR previous = nullptr;
-        // The same cursor twice in a row, with the pointer held there, is the one the window chose.
+        test_input::MovePointerTo(r.Window(), at.x, at.y);
+        HCURSOR cursor = nullptr;
+        int held = 0;
         WaitFor(
             [&] {
-                test_input::SendPointer(r.Window(), at, 0);
+                CURSORINFO info{};
+                info.cbSize = sizeof info;
+                const HCURSOR seen = GetCursorInfo(&info) ? info.hCursor : nullptr;
+                held = seen != nullptr && seen == cursor ? held + 1 : 0;
+                cursor = seen;
                 Sleep(50);
-                const HCURSOR seen = GetCursorInfo(&cursor) ? cursor.hCursor : nullptr;
-                const bool settled = seen != nullptr && seen == previous;
-                previous = seen;
-                return settled;
+                return held >= 5;
             },
-            3000);
-        return previous;
+            5000);
+        return held >= 5 ? cursor : nullptr;
     };
     const POINT lastOfZone = {zone.right - 1, zone.bottom - 1};
     const POINT pastZone = {zone.right, zone.bottom - 1};
-    ASSERT_TRUE(p.MoveTo(pastZone));
     const HCURSOR arrow = cursorAt(pastZone);
-    ASSERT_TRUE(p.MoveTo(lastOfZone));
+    ASSERT_NE(arrow, nullptr) << "the cursor past the link zone did not settle at " << dpi;
     const HCURSOR hand = cursorAt(lastOfZone);
+    ASSERT_NE(hand, nullptr) << "the cursor over the link zone did not settle at " << dpi;
     EXPECT_NE(hand, arrow) << "no hand over the link zone's last pixel at " << dpi;
-    ASSERT_TRUE(p.MoveTo(pastZone));
     EXPECT_EQ(cursorAt(pastZone), arrow) << "the hand stays past the link zone at " << dpi;
 
     ASSERT_TRUE(p.Click(Centre(acerca)));
