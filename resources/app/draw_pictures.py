@@ -8,7 +8,12 @@ add.bmp          a green check mark (Add)
 clear.bmp        a blank page with a folded corner (Clear)
 close.bmp        two states side by side: a door with an arrow leaving it, then the same in greys (Close)
 list.bmp         two list pictures: a page marked with ones and zeros, and a waste bin
-fragmoxl.ico     a page cut in three by dashed lines, in 16 x 16 and 32 x 32
+fragmoxl.ico     a page cut in three by dashed lines, in 16 x 16 to 48 x 48
+
+Each BMP is drawn for the display scales 100, 125, 150 and 200 %: name.bmp at 100 %, name_125.bmp and so on at
+the others; the program takes the one nearest to its window's DPI. The globe is drawn again at each size; the
+small pictures are drawn on their 16 x 16 grid and each cell of the grid covers the pixels whose centres fall in
+it, so their edges stay sharp.
 """
 import math
 import os
@@ -86,11 +91,28 @@ def value_noise(seed):
     return fractal
 
 
-def earth():
-    width, height = 169, 144  # the frame's size; the image control stretches it to the frame
+SCALES = (100, 125, 150, 200)
+
+
+def scaled_size(size, percent):
+    return (size * percent + 50) // 100
+
+
+def on_grid(img, percent):
+    """The picture drawn on its pixel grid, at percent of its size: each pixel takes the grid cell its centre
+    falls in."""
+    height, width = len(img), len(img[0])
+    out_w, out_h = scaled_size(width, percent), scaled_size(height, percent)
+    return [[img[min(height - 1, (2 * y + 1) * height // (2 * out_h))][min(width - 1, (2 * x + 1) * width // (2 * out_w))]
+             for x in range(out_w)] for y in range(out_h)]
+
+
+def earth(percent=100):
+    # The frame's size; the image control stretches the picture to the frame.
+    width, height = scaled_size(169, percent), scaled_size(144, percent)
     img = canvas(width, height, (0, 0, 0))
     stars = random.Random(7)
-    for _ in range(90):
+    for _ in range(90 * percent * percent // 10000):
         x, y = stars.randrange(width), stars.randrange(height)
         level = stars.randint(90, 255)
         img[y][x] = (level, level, min(255, level + 20))
@@ -303,11 +325,19 @@ def save_icon(name, sizes):
         out.write(directory + b"".join(blobs))
 
 
+def scale_name(name, percent):
+    return name if percent == 100 else name.replace(".bmp", f"_{percent}.bmp")
+
+
 if __name__ == "__main__":
-    save_bmp("earth.bmp", earth())
-    save_bmp("open.bmp", open_folder())
-    save_bmp("add.bmp", check_mark())
-    save_bmp("clear.bmp", blank_page())
-    save_bmp("close.bmp", side_by_side(door(False), door(True)))
-    save_bmp("list.bmp", side_by_side(binary_page(), waste_bin()))
-    save_icon("fragmoxl.ico", [16, 32])
+    for percent in SCALES:
+        def small(*pictures):
+            return side_by_side(*(on_grid(picture, percent) for picture in pictures))
+
+        save_bmp(scale_name("earth.bmp", percent), earth(percent))
+        save_bmp(scale_name("open.bmp", percent), small(open_folder()))
+        save_bmp(scale_name("add.bmp", percent), small(check_mark()))
+        save_bmp(scale_name("clear.bmp", percent), small(blank_page()))
+        save_bmp(scale_name("close.bmp", percent), small(door(False), door(True)))
+        save_bmp(scale_name("list.bmp", percent), small(binary_page(), waste_bin()))
+    save_icon("fragmoxl.ico", [16, 20, 24, 32, 40, 48])

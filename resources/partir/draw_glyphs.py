@@ -3,6 +3,10 @@
 
 pause.bmp: two orange upright bars. resume.bmp: a green triangle pointing right, outlined in black.
 stop.bmp: a red square with clipped corners. Run from any folder; the files land beside this script.
+
+Each is drawn for the display scales 100, 125, 150 and 200 %: name.bmp at 100 %, name_125.bmp and so on at the
+others, which the dialog picks by its DPI. They are drawn on the 16 x 16 grid; each pixel of a larger picture
+takes the grid cell its centre falls in, so the edges stay sharp.
 """
 import os
 import struct
@@ -69,15 +73,27 @@ def stop():
     return img
 
 
+SCALES = (100, 125, 150, 200)
+
+
+def on_grid(img, percent):
+    size = (SIZE * percent + 50) // 100
+    return [[img[(2 * y + 1) * SIZE // (2 * size)][(2 * x + 1) * SIZE // (2 * size)] for x in range(size)]
+            for y in range(size)]
+
+
 def write_bmp(path, img):
-    row_bytes = SIZE * 3  # 48: already a multiple of 4, no padding
+    size = len(img)
+    row_bytes = (size * 3 + 3) & ~3
     pixels = bytearray()
     for row in reversed(img):  # bottom-up
+        line = bytearray()
         for r, g, b in row:
-            pixels += bytes((b, g, r))
+            line += bytes((b, g, r))
+        pixels += line + b"\0" * (row_bytes - len(line))
     header_size = 14 + 40
     file_header = struct.pack("<2sIHHI", b"BM", header_size + len(pixels), 0, 0, header_size)
-    info_header = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE, 1, 24, 0, row_bytes * SIZE, 2835, 2835, 0, 0)
+    info_header = struct.pack("<IiiHHIIiiII", 40, size, size, 1, 24, 0, row_bytes * size, 2835, 2835, 0, 0)
     with open(path, "wb") as f:
         f.write(file_header + info_header + pixels)
 
@@ -85,7 +101,9 @@ def write_bmp(path, img):
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     for name, draw in (("pause", pause), ("resume", resume), ("stop", stop)):
-        write_bmp(os.path.join(here, name + ".bmp"), draw())
+        for percent in SCALES:
+            suffix = "" if percent == 100 else f"_{percent}"
+            write_bmp(os.path.join(here, name + suffix + ".bmp"), on_grid(draw(), percent))
 
 
 if __name__ == "__main__":

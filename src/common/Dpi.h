@@ -6,6 +6,14 @@
 
 #include <windows.h>
 
+// The messages of a DPI change, named here as the headers name them only for newer systems.
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+#ifndef WM_DPICHANGED_AFTERPARENT
+#define WM_DPICHANGED_AFTERPARENT 0x02E3
+#endif
+
 namespace dpi {
 
 inline constexpr UINT kBase = 96;
@@ -18,6 +26,12 @@ inline int Scale(int v, UINT dpi) {
 // A point size's font height (negative: the character height) at `dpi`.
 inline int FontHeight(int points, UINT dpi) {
     return -MulDiv(points, static_cast<int>(dpi), 72);
+}
+
+// A rectangle given at 96 dpi by its left, top, width and height, at `dpi`. Its edges are scaled rather than
+// its size, so controls that touch at 96 dpi still touch and none that stand apart comes to overlap.
+inline RECT ScaleBounds(int left, int top, int width, int height, UINT dpi) {
+    return RECT{Scale(left, dpi), Scale(top, dpi), Scale(left + width, dpi), Scale(top + height, dpi)};
 }
 
 template <typename Function> Function User32Function(const char* name) {
@@ -57,6 +71,15 @@ inline int Metric(int index, UINT dpi) {
     if (auto metric = User32Function<MetricFn>("GetSystemMetricsForDpi"))
         return metric(index, dpi);
     return GetSystemMetrics(index);
+}
+
+// The fonts of the window frame at `dpi` (the caption's among them).
+inline BOOL NonClientMetrics(NONCLIENTMETRICSW* metrics, UINT dpi) {
+    metrics->cbSize = sizeof *metrics;
+    using InfoFn = BOOL(WINAPI*)(UINT, UINT, void*, UINT, UINT);
+    if (auto info = User32Function<InfoFn>("SystemParametersInfoForDpi"))
+        return info(SPI_GETNONCLIENTMETRICS, sizeof *metrics, metrics, 0, dpi);
+    return SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof *metrics, metrics, 0);
 }
 
 // The pictures are drawn at these scales; a window takes the nearest to its DPI, the larger one on a tie,

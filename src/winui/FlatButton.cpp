@@ -3,6 +3,7 @@
 #include "common/AccessibleButton.h"
 #include "winui/Hint.h"
 #include "winui/Utf8.h"
+#include "winui/WindowDpi.h"
 
 #include <windowsx.h>
 
@@ -40,11 +41,19 @@ void FlatButton::SetGlyph(Bitmap glyph, int states) {
 }
 
 bool FlatButton::LoadGlyph(const char* resourceName, int states) {
-    HBITMAP bitmap = LoadBitmapResource(resourceName, LR_CREATEDIBSECTION);
+    HBITMAP bitmap = LoadScaledBitmap(resourceName, DpiOf(hwnd_), LR_CREATEDIBSECTION);
     if (!bitmap)
         return false;
     SetGlyph(Bitmap(bitmap), states);
+    glyphResource_ = resourceName;
     return true;
+}
+
+SIZE FlatButton::GlyphSize() const {
+    BITMAP info{};
+    if (!glyph_ || !GetObjectW(glyph_.get(), sizeof info, &info))
+        return SIZE{0, 0};
+    return SIZE{info.bmWidth / glyphStates_, info.bmHeight};
 }
 
 void FlatButton::SetHint(const std::string& hint) {
@@ -111,7 +120,8 @@ void FlatButton::Paint(HDC dc) {
         glyphHeight = info.bmHeight;
     }
     int textWidth = textRect.right - textRect.left, textHeight = textRect.bottom - textRect.top;
-    int total = glyphWidth + textWidth + (glyphWidth && textWidth ? kGlyphGap : 0);
+    const int gap = Scaled(kGlyphGap, hwnd_);
+    int total = glyphWidth + textWidth + (glyphWidth && textWidth ? gap : 0);
     int x = (client.right - total) / 2 + (pressed ? 1 : 0);
     int shift = pressed ? 1 : 0;
     if (glyphWidth) {
@@ -122,7 +132,7 @@ void FlatButton::Paint(HDC dc) {
             DrawTransparent(dc, x, y, glyph_.get(), glyphWidth, 0, glyphWidth, glyphHeight);
         else if (disabledGlyph_)
             DrawTransparent(dc, x, y, disabledGlyph_.get(), 0, 0, glyphWidth, glyphHeight);
-        x += glyphWidth + kGlyphGap;
+        x += glyphWidth + gap;
     }
     if (textWidth) {
         RECT rect{x, (client.bottom - textHeight) / 2 + shift, x + textWidth, 0};
@@ -143,7 +153,7 @@ void FlatButton::Paint(HDC dc) {
     }
     if (GetFocus() == hwnd_) {
         RECT focus = client;
-        InflateRect(&focus, -3, -3);
+        InflateRect(&focus, -Scaled(3, hwnd_), -Scaled(3, hwnd_));
         DrawFocusRect(dc, &focus);
     }
 }
@@ -157,6 +167,10 @@ LRESULT FlatButton::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_GETFONT:
             return reinterpret_cast<LRESULT>(font_);
+        case WM_DPICHANGED_AFTERPARENT:
+            if (!glyphResource_.empty())
+                LoadGlyph(std::string(glyphResource_).c_str(), glyphStates_);
+            return 0;
         case WM_SETTEXT:
         case WM_ENABLE: {
             LRESULT result = PaintedControl::HandleMessage(msg, wParam, lParam);

@@ -25,9 +25,12 @@ public:
     // The picture: a one-state bitmap (its disabled look is drawn from it) or a two-state bitmap twice as
     // wide as high, normal on the left and disabled on the right. The button owns it.
     void SetGlyph(Bitmap glyph, int states = 1);
-    // Loads the picture from a bitmap resource of the program's module.
+    // Loads the picture from a bitmap resource of the program's module, drawn at the scale nearest to the form's
+    // DPI; loaded again when that changes.
     bool LoadGlyph(const char* resourceName, int states = 1);
     bool HasGlyph() const { return static_cast<bool>(glyph_); }
+    // The size the picture is drawn at (one state of it), or 0 x 0 without one.
+    SIZE GlyphSize() const;
     void SetHint(const std::string& hint);
     const std::string& HintText() const { return hint_; }
     // The name screen readers give the button, for one whose caption does not say what it does.
@@ -52,6 +55,7 @@ private:
     std::wstring AccessibleName() const;
 
     Bitmap glyph_;
+    std::string glyphResource_;
     Bitmap disabledGlyph_;
     int glyphStates_ = 1;
     HFONT font_ = nullptr;

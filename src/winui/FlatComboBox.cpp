@@ -3,6 +3,7 @@
 #include "winui/FlatEdit.h"
 #include "winui/Gdi.h"
 #include "winui/Utf8.h"
+#include "winui/WindowDpi.h"
 
 #include <commctrl.h>
 
@@ -10,13 +11,14 @@ namespace winui {
 
 namespace {
 constexpr UINT_PTR kSubclassId = 0x46434D42;
-}
+constexpr int kListHeight = 120; // at 96 dpi
+} // namespace
 
 bool FlatComboBox::Create(HWND parent, int left, int top, int width, int height) {
     // The height given to the control includes its dropped-down list.
-    HWND hwnd = CreateWindowExW(0, L"COMBOBOX", L"",
-                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, left,
-                                top, width, height + 120, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND hwnd = CreateWindowExW(
+        0, L"COMBOBOX", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, left,
+        top, width, height + Scaled(kListHeight, parent), parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     Attach(hwnd);
     if (!hwnd)
         return false;
@@ -24,6 +26,10 @@ bool FlatComboBox::Create(HWND parent, int left, int top, int width, int height)
     if (HWND edit = EditHandle())
         SetWindowSubclass(edit, FlatEdit::KeyFilterProc, kSubclassId, reinterpret_cast<DWORD_PTR>(&OnKeyPress));
     return true;
+}
+
+void FlatComboBox::SetBounds(int left, int top, int width, int height) {
+    Window::SetBounds(left, top, width, height + Scaled(kListHeight, hwnd_));
 }
 
 HWND FlatComboBox::EditHandle() const {

@@ -12,7 +12,9 @@ namespace winui {
 
 class FlatComboBox : public Window {
 public:
+    // height is that of the box; the list dropped from it reaches further down.
     bool Create(HWND parent, int left, int top, int width, int height);
+    void SetBounds(int left, int top, int width, int height);
 
     void SetItems(const std::vector<std::string>& items);
     int ItemCount() const;

@@ -1,8 +1,10 @@
 #include "winui/Form.h"
 
 #include "winui/Application.h"
+#include "winui/Hint.h"
 #include "winui/ModalScope.h"
 #include "winui/Utf8.h"
+#include "winui/WindowDpi.h"
 
 #include <shellapi.h>
 
@@ -11,6 +13,11 @@ namespace winui {
 namespace {
 BOOL CALLBACK GiveFont(HWND child, LPARAM font) {
     SendMessageW(child, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
+    return TRUE;
+}
+
+BOOL CALLBACK TellDpiChanged(HWND child, LPARAM) {
+    SendMessageW(child, WM_DPICHANGED_AFTERPARENT, 0, 0);
     return TRUE;
 }
 
@@ -30,10 +37,19 @@ std::vector<std::string> DroppedPaths(HDROP drop) {
 
 bool Form::CreateForm(const char* className, const std::string& caption, DWORD style, DWORD exStyle, int clientWidth,
                       int clientHeight) {
-    RECT rect{0, 0, clientWidth, clientHeight};
-    AdjustWindowRectEx(&rect, style, FALSE, exStyle);
-    return CreateCustom(className, exStyle, style & ~WS_VISIBLE, caption, CW_USEDEFAULT, CW_USEDEFAULT,
-                        rect.right - rect.left, rect.bottom - rect.top, Application::Instance().Handle());
+    if (!CreateCustom(className, exStyle, style & ~WS_VISIBLE, caption, CW_USEDEFAULT, CW_USEDEFAULT, clientWidth,
+                      clientHeight, Application::Instance().Handle()))
+        return false;
+    clientWidth_ = clientWidth;
+    clientHeight_ = clientHeight;
+    // The window's DPI is known once it exists; the frame is measured at that DPI around the scaled client.
+    dpi_ = dpi::ForWindow(hwnd_);
+    SetFormDpi(hwnd_, dpi_);
+    RECT rect{0, 0, Scale(clientWidth), Scale(clientHeight)};
+    dpi::AdjustWindowRect(&rect, style, FALSE, exStyle, dpi_);
+    SetWindowPos(hwnd_, nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return true;
 }
 
 void Form::Show() {
@@ -117,10 +133,35 @@ void Form::SetColor(COLORREF colour) {
 }
 
 void Form::SetFont(const std::string& face, int points, unsigned style) {
-    font_ = CreatePointFont(face, points, style);
+    fontFace_ = face;
+    fontPoints_ = points;
+    fontStyle_ = style;
+    font_ = CreatePointFont(face, points, style, dpi_);
     if (!hwnd_)
         return;
     EnumChildWindows(hwnd_, GiveFont, reinterpret_cast<LPARAM>(font_.get()));
+}
+
+void Form::TakeDpi(UINT dpi, const RECT& suggested) {
+    dpi_ = dpi;
+    SetFormDpi(hwnd_, dpi_);
+    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    // The suggestion counts on the frame at the new DPI; where the frame kept its old size, the window grows or
+    // shrinks by the difference so that the client area is the design's, scaled.
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    const int dx = Scale(clientWidth_) - client.right, dy = Scale(clientHeight_) - client.bottom;
+    if (dx || dy)
+        SetWindowPos(hwnd_, nullptr, 0, 0, suggested.right - suggested.left + dx, suggested.bottom - suggested.top + dy,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (OnDpiChanged)
+        OnDpiChanged();
+    if (!fontFace_.empty())
+        SetFont(fontFace_, fontPoints_, fontStyle_);
+    EnumChildWindows(hwnd_, TellDpiChanged, 0);
+    Hint::Instance().SetDpi(dpi_);
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 bool Form::PreTranslateMessage(MSG& msg) {
@@ -148,6 +189,11 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
                 return reinterpret_cast<LRESULT>(brush_.get());
             }
             break;
+        case WM_DPICHANGED:
+            // The new DPI comes with the message: the system may still report the old one for the window.
+            if (const UINT dpi = LOWORD(wParam); dpi && lParam)
+                TakeDpi(dpi, *reinterpret_cast<const RECT*>(lParam));
+            return 0;
         case WM_GETFONT:
             if (font_)
                 return reinterpret_cast<LRESULT>(font_.get());

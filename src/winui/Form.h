@@ -1,6 +1,7 @@
 // A top-level window of the application: created hidden, shown normally or modally, closed.
 #pragma once
 
+#include "common/Dpi.h"
 #include "winui/Gdi.h"
 #include "winui/Window.h"
 
@@ -12,7 +13,8 @@ namespace winui {
 
 class Form : public CustomWindow {
 public:
-    // Creates the hidden window with the given client size, owned by the application window.
+    // Creates the hidden window owned by the application window, with the given client size in pixels at 96 dpi,
+    // scaled to the DPI of the screen the window is on.
     bool CreateForm(const char* className, const std::string& caption, DWORD style, DWORD exStyle, int clientWidth,
                     int clientHeight);
 
@@ -26,10 +28,18 @@ public:
     void CenterOnScreen();
     void CenterOn(HWND other);
 
+    // The DPI the form is laid out for, and v pixels at 96 dpi at that DPI.
+    UINT Dpi() const { return dpi_; }
+    int Scale(int v) const { return dpi::Scale(v, dpi_); }
+
     std::function<void()> OnShow;     // first time the form is shown
     std::function<void()> OnActivate; // the form took over from another form of the application
     // A close request (close box, Alt+F4, Close() of a normal form); return false to refuse it.
     std::function<bool()> OnCloseQuery;
+    // The form moved to a screen of another DPI (WM_DPICHANGED): it has taken the system's new rectangle and
+    // Dpi() is the new DPI; the form places its controls again. The form's font and every control's own font
+    // and pictures follow after this, so labels that fit their texts measure them last.
+    std::function<void()> OnDpiChanged;
 
     // Takes files dropped from the shell on any part of the form: onDropFiles gets their paths. A drop that
     // arrives while the form is disabled (a modal window or box is up) is let go.
@@ -38,8 +48,8 @@ public:
     // Background colour of the client area, also behind its static and button controls.
     void SetColor(COLORREF colour);
     COLORREF Color() const { return colour_; }
-    // The form's font: returned by WM_GETFONT, so controls created on the form take it, and given at once to
-    // the children that exist.
+    // The form's font at the form's DPI: returned by WM_GETFONT, so controls created on the form take it, and
+    // given at once to the children that exist; made again at a new DPI.
     void SetFont(const std::string& face, int points, unsigned style = kFontRegular);
     HFONT FontHandle() const { return font_.get(); }
 
@@ -51,6 +61,8 @@ protected:
     void OnDestroyed() override;
 
 private:
+    void TakeDpi(UINT dpi, const RECT& suggested);
+
     bool modal_ = false;
     int modalResult_ = 0;
     bool shownOnce_ = false;
@@ -58,6 +70,11 @@ private:
     COLORREF colour_ = GetSysColor(COLOR_BTNFACE);
     Brush brush_;
     Font font_;
+    std::string fontFace_;
+    int fontPoints_ = 0;
+    unsigned fontStyle_ = kFontRegular;
+    UINT dpi_ = dpi::kBase;
+    int clientWidth_ = 0, clientHeight_ = 0; // at 96 dpi
 };
 
 } // namespace winui

@@ -1,17 +1,15 @@
 #include "winui/Gdi.h"
 
+#include "common/Dpi.h"
 #include "winui/Utf8.h"
 
 #include <vector>
 
 namespace winui {
 
-Font CreatePointFont(const std::string& face, int points, unsigned style) {
-    int dpi = 96;
-    if (WindowDC screen(nullptr); screen.get())
-        dpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
+Font CreatePointFont(const std::string& face, int points, unsigned style, UINT dpi) {
     LOGFONTW lf{};
-    lf.lfHeight = -MulDiv(points, dpi, 72);
+    lf.lfHeight = dpi::FontHeight(points, dpi ? dpi : dpi::System());
     lf.lfWeight = (style & kFontBold) ? FW_BOLD : FW_NORMAL;
     lf.lfItalic = (style & kFontItalic) ? TRUE : FALSE;
     lf.lfUnderline = (style & kFontUnderline) ? TRUE : FALSE;
@@ -26,6 +24,16 @@ Font CreatePointFont(const std::string& face, int points, unsigned style) {
 
 HBITMAP LoadBitmapResource(const char* name, UINT flags) {
     return static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), Widen(name).c_str(), IMAGE_BITMAP, 0, 0, flags));
+}
+
+HBITMAP LoadScaledBitmap(const char* name, UINT dpi, UINT flags) {
+    const int percent = dpi::PictureScale(dpi);
+    if (percent != 100) {
+        const std::string scaled = std::string(name) + "_" + std::to_string(percent);
+        if (HBITMAP bitmap = LoadBitmapResource(scaled.c_str(), flags))
+            return bitmap;
+    }
+    return LoadBitmapResource(name, flags);
 }
 
 void PaintParentBackground(HWND child, HDC dc) {

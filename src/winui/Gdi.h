@@ -19,11 +19,16 @@ using Pen = ::GdiPen;
 
 enum FontStyle : unsigned { kFontRegular = 0, kFontBold = 1, kFontItalic = 2, kFontUnderline = 4 };
 
-// A font by face and size in points (8 points is 11 pixels high on a 96-dpi screen).
-Font CreatePointFont(const std::string& face, int points, unsigned style = kFontRegular);
+// A font by face and size in points (8 points is 11 pixels high at 96 dpi), for a window drawn at `dpi`;
+// 0 stands for the screen's DPI.
+Font CreatePointFont(const std::string& face, int points, unsigned style = kFontRegular, UINT dpi = 0);
 
 // A bitmap resource of the program's module, by name; nullptr when there is none.
 HBITMAP LoadBitmapResource(const char* name, UINT flags = 0);
+
+// The picture `name` drawn for `dpi`: the resource "<name>_<percent>" of the scale nearest to it, or `name`
+// itself at 100 % and where no larger one was drawn.
+HBITMAP LoadScaledBitmap(const char* name, UINT dpi, UINT flags = 0);
 
 // Device contexts and selections, from the same kit.
 using ::MemoryDC;

@@ -2,6 +2,7 @@
 
 #include "winui/Gdi.h"
 #include "winui/Utf8.h"
+#include "winui/WindowDpi.h"
 
 namespace winui {
 
@@ -27,7 +28,8 @@ void GroupBox::Paint(HDC dc) {
     if (!caption.empty()) {
         SIZE size;
         GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
-        RECT text{8, 0, 8 + size.cx, metrics.tmHeight};
+        const int inset = Scaled(8, hwnd_);
+        RECT text{inset, 0, inset + size.cx, metrics.tmHeight};
         SetBkColor(dc, GetSysColor(Color()));
         SetTextColor(dc, GetSysColor(IsWindowEnabled(hwnd_) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
         ExtTextOutW(dc, text.left, text.top, ETO_OPAQUE, &text, caption.c_str(), static_cast<UINT>(caption.size()),

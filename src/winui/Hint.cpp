@@ -1,5 +1,6 @@
 #include "winui/Hint.h"
 
+#include "common/Dpi.h"
 #include "winui/Utf8.h"
 
 #include <commctrl.h>
@@ -32,12 +33,23 @@ bool Hint::Create() {
                            GetModuleHandleW(nullptr), nullptr);
     if (!tip_)
         return false;
-    font_ = CreatePointFont("MS Sans Serif", 8);
-    SendMessageW(tip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    ApplyFont();
     SendMessageW(tip_, TTM_SETTIPBKCOLOR, GetSysColor(COLOR_INFOBK), 0);
     SendMessageW(tip_, TTM_SETTIPTEXTCOLOR, GetSysColor(COLOR_INFOTEXT), 0);
-    SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, 400);
     return true;
+}
+
+void Hint::ApplyFont() {
+    const UINT dpi = dpi_ ? dpi_ : dpi::System();
+    font_ = CreatePointFont("MS Sans Serif", 8, kFontRegular, dpi);
+    SendMessageW(tip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, dpi::Scale(400, dpi));
+}
+
+void Hint::SetDpi(UINT dpi) {
+    dpi_ = dpi;
+    if (tip_ && IsWindow(tip_))
+        ApplyFont();
 }
 
 void Hint::Purge() {

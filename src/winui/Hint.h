@@ -22,6 +22,8 @@ public:
     // Number of controls with a hint; controls destroyed meanwhile no longer count.
     int Count();
     HWND hwnd() const { return tip_; }
+    // Draws the hints for windows at `dpi` from now on (a form moved to a screen of that DPI); 0, the screen's.
+    void SetDpi(UINT dpi);
 
 private:
     Hint() = default;
@@ -29,7 +31,9 @@ private:
     // Drops the hints of controls that no longer exist.
     void Purge();
     HWND tip_ = nullptr;
+    void ApplyFont();
     Font font_;
+    UINT dpi_ = 0;
 };
 
 } // namespace winui

@@ -1,5 +1,7 @@
 #include "winui/Image.h"
 
+#include "winui/WindowDpi.h"
+
 namespace winui {
 
 bool Image::Create(HWND parent, int left, int top, int width, int height) {
@@ -7,12 +9,21 @@ bool Image::Create(HWND parent, int left, int top, int width, int height) {
 }
 
 bool Image::LoadBitmapResource(const char* name) {
-    Bitmap loaded(winui::LoadBitmapResource(name));
+    Bitmap loaded(LoadScaledBitmap(name, DpiOf(hwnd_)));
     if (!loaded)
         return false;
     picture_ = std::move(loaded);
+    resource_ = name;
     InvalidateRect(hwnd_, nullptr, TRUE);
     return true;
+}
+
+LRESULT Image::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_DPICHANGED_AFTERPARENT && !resource_.empty()) {
+        LoadBitmapResource(std::string(resource_).c_str());
+        return 0;
+    }
+    return PaintedControl::HandleMessage(msg, wParam, lParam);
 }
 
 void Image::Paint(HDC dc) {

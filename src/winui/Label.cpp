@@ -1,6 +1,7 @@
 #include "winui/Label.h"
 
 #include "winui/Utf8.h"
+#include "winui/WindowDpi.h"
 
 #include <windowsx.h>
 
@@ -19,7 +20,10 @@ void Label::SetCaption(const std::string& caption) {
 }
 
 void Label::SetFont(const std::string& face, int points, unsigned style) {
-    ownFont_ = CreatePointFont(face, points, style);
+    ownFace_ = face;
+    ownPoints_ = points;
+    ownStyle_ = style;
+    ownFont_ = CreatePointFont(face, points, style, DpiOf(hwnd_));
     FitToText();
     InvalidateRect(hwnd_, nullptr, TRUE);
 }
@@ -118,6 +122,10 @@ LRESULT Label::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_GETFONT:
             return reinterpret_cast<LRESULT>(CurrentFont());
+        case WM_DPICHANGED_AFTERPARENT:
+            if (ownFont_)
+                SetFont(ownFace_, ownPoints_, ownStyle_);
+            return 0;
         case WM_GETDLGCODE:
             // A static for the dialog keys: its accelerator moves on to the next control.
             return DLGC_STATIC;

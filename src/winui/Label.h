@@ -15,7 +15,8 @@ public:
     bool Create(HWND parent, int left, int top, int width, int height, const std::string& caption = "");
 
     void SetCaption(const std::string& caption);
-    // A font of the label's own; until one is set the label uses the font its parent gives it.
+    // A font of the label's own at its form's DPI, made again when that changes; until one is set the label
+    // uses the font its parent gives it.
     void SetFont(const std::string& face, int points, unsigned style = kFontRegular);
     HFONT CurrentFont() const;
     void SetTextColour(COLORREF colour);
@@ -43,6 +44,9 @@ private:
     UINT DrawFlags() const;
 
     Font ownFont_;
+    std::string ownFace_;
+    int ownPoints_ = 0;
+    unsigned ownStyle_ = kFontRegular;
     HFONT parentFont_ = nullptr;
     COLORREF textColour_ = GetSysColor(COLOR_BTNTEXT);
     COLORREF background_ = CLR_INVALID; // CLR_INVALID: the parent's background

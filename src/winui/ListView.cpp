@@ -9,14 +9,26 @@
 
 namespace winui {
 
-bool ListView::Create(HWND parent, int left, int top, int width, int height) {
+bool ListView::Create(HWND parent, int left, int top, int width, int height, bool singleSelection) {
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&icc);
-    HWND hwnd =
-        CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS,
-                        left, top, width, height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    // The pictures belong to their ImageList, which the control must not destroy with itself.
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS |
+                        (singleSelection ? LVS_SINGLESEL : 0);
+    HWND hwnd = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"", style, left, top, width, height, parent, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
     Attach(hwnd);
+    if (hwnd)
+        SendMessageW(hwnd, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FLATSB);
     return hwnd != nullptr;
+}
+
+void ListView::SetColumnWidth(int column, int width) {
+    SendMessageW(hwnd_, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), MAKELPARAM(width, 0));
+}
+
+int ListView::ColumnWidth(int column) const {
+    return static_cast<int>(SendMessageW(hwnd_, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0));
 }
 
 void ListView::AddColumn(const std::string& header, int width, Align align) {

@@ -15,9 +15,13 @@ class ListView : public Window {
 public:
     enum class Align { Left, Center, Right };
 
-    bool Create(HWND parent, int left, int top, int width, int height);
+    // A report view in the Tab order that keeps its selection shown when it loses the focus, with flat scroll
+    // bars; singleSelection lets one row at most be selected.
+    bool Create(HWND parent, int left, int top, int width, int height, bool singleSelection = false);
 
     void AddColumn(const std::string& header, int width, Align align);
+    void SetColumnWidth(int column, int width);
+    int ColumnWidth(int column) const;
     // Appends a row with the given caption; returns its index, or -1.
     int AddRow(const std::string& caption);
     // Sub-item i is the text of column i + 1; setting one past the last appends it.

@@ -2,6 +2,7 @@
 
 #include "winui/Gdi.h"
 #include "winui/Utf8.h"
+#include "winui/WindowDpi.h"
 
 #include <commctrl.h>
 
@@ -14,7 +15,7 @@ constexpr UINT_PTR kSubclassId = 0x504D4E55;
 constexpr UINT kFirstCommand = 1;
 } // namespace
 
-PopupMenu::PopupMenu() : menu_(CreatePopupMenu()), font_(CreatePointFont("Tahoma", 8)) {}
+PopupMenu::PopupMenu() : menu_(CreatePopupMenu()), font_(CreatePointFont("Tahoma", 8, kFontRegular, 96)) {}
 
 PopupMenu::~PopupMenu() {
     if (menu_)
@@ -33,6 +34,11 @@ int PopupMenu::Popup(HWND owner, int x, int y) {
         GetCursorPos(&cursor);
         x = cursor.x;
         y = cursor.y;
+    }
+    // The menu is measured and drawn at its owner's DPI.
+    if (const UINT dpi = DpiOf(owner); dpi != dpi_) {
+        dpi_ = dpi;
+        font_ = CreatePointFont("Tahoma", 8, kFontRegular, dpi_);
     }
     // The owner receives the measuring and drawing requests while the menu is up; we answer them.
     SetWindowSubclass(owner, OwnerProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
@@ -54,8 +60,8 @@ void PopupMenu::Measure(MEASUREITEMSTRUCT& item) const {
     SIZE size{};
     std::wstring caption = Widen(entry.caption);
     GetTextExtentPoint32W(screen.get(), caption.c_str(), static_cast<int>(caption.size()), &size);
-    item.itemWidth = static_cast<UINT>(kIconWidth + 8 + size.cx + 16);
-    item.itemHeight = static_cast<UINT>(std::max<LONG>(size.cy + 6, 22));
+    item.itemWidth = static_cast<UINT>(dpi::Scale(kIconWidth + 8 + 16, dpi_) + size.cx);
+    item.itemHeight = static_cast<UINT>(std::max<LONG>(size.cy + dpi::Scale(6, dpi_), dpi::Scale(22, dpi_)));
 }
 
 void PopupMenu::Draw(const DRAWITEMSTRUCT& item) const {
@@ -65,7 +71,8 @@ void PopupMenu::Draw(const DRAWITEMSTRUCT& item) const {
     bool selected = (item.itemState & ODS_SELECTED) != 0;
     bool disabled = (item.itemState & (ODS_DISABLED | ODS_GRAYED)) != 0;
     FillRect(dc, &rect, GetSysColorBrush(COLOR_BTNFACE));
-    RECT icon{rect.left, rect.top, rect.left + kIconWidth, rect.bottom};
+    const int iconWidth = dpi::Scale(kIconWidth, dpi_);
+    RECT icon{rect.left, rect.top, rect.left + iconWidth, rect.bottom};
     if (selected) {
         // A highlighted bar across the whole item, framed in the same colour.
         RECT bar = rect;
@@ -74,12 +81,12 @@ void PopupMenu::Draw(const DRAWITEMSTRUCT& item) const {
         FrameRect(dc, &bar, GetSysColorBrush(COLOR_HIGHLIGHT));
     }
     if (images_ && entry.image >= 0)
-        images_->Draw(entry.image, dc, icon.left + (kIconWidth - 16) / 2, icon.top + (icon.bottom - icon.top - 16) / 2,
-                      disabled);
+        images_->Draw(entry.image, dc, icon.left + (iconWidth - images_->Width()) / 2,
+                      icon.top + (icon.bottom - icon.top - images_->Height()) / 2, disabled);
     SelectedObject font(dc, font_.get());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(disabled ? COLOR_INACTIVECAPTION : selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
-    RECT text{icon.right + 8, rect.top, rect.right - 4, rect.bottom};
+    RECT text{icon.right + dpi::Scale(8, dpi_), rect.top, rect.right - dpi::Scale(4, dpi_), rect.bottom};
     std::wstring caption = Widen(entry.caption);
     DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
 }

@@ -40,6 +40,7 @@ private:
     std::vector<Item> items_;
     HMENU menu_ = nullptr;
     Font font_;
+    UINT dpi_ = 96; // of the owner of the showing, set in Popup
     const ImageList* images_ = nullptr;
 
     void Measure(MEASUREITEMSTRUCT& item) const;

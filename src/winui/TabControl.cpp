@@ -2,6 +2,7 @@
 
 #include "winui/Gdi.h"
 #include "winui/Utf8.h"
+#include "winui/WindowDpi.h"
 
 #include <windowsx.h>
 
@@ -22,13 +23,15 @@ void TabControl::SetTabs(const std::vector<std::string>& tabs) {
 
 void TabControl::Measure() {
     widths_.clear();
+    stripHeight_ = Scaled(kStripHeight, hwnd_);
+    const int padding = Scaled(20, hwnd_);
     WindowDC dc(hwnd_);
     SelectedObject font(dc.get(), Font());
     for (const std::string& tab : tabs_) {
         SIZE size{};
         std::wstring text = Widen(tab);
         GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &size);
-        widths_.push_back(size.cx + 20);
+        widths_.push_back(size.cx + padding);
     }
 }
 
@@ -37,7 +40,7 @@ RECT TabControl::TabRect(int index) const {
     for (int i = 0; i < index && i < static_cast<int>(widths_.size()); ++i)
         left += widths_[static_cast<size_t>(i)];
     int width = index < static_cast<int>(widths_.size()) ? widths_[static_cast<size_t>(index)] : 0;
-    return RECT{left, 0, left + width, kStripHeight};
+    return RECT{left, 0, left + width, stripHeight_};
 }
 
 int TabControl::TabAt(int x, int y) const {
@@ -54,9 +57,9 @@ void TabControl::SetActiveTab(int index) {
     if (index < 0 || index >= TabCount() || index == active_)
         return;
     active_ = index;
-    RECT strip{0, 0, 0, kStripHeight};
+    RECT strip{0, 0, 0, stripHeight_};
     GetClientRect(hwnd_, &strip);
-    strip.bottom = kStripHeight + 1;
+    strip.bottom = stripHeight_ + 1;
     InvalidateRect(hwnd_, &strip, TRUE);
     if (OnTabChanged)
         OnTabChanged();
@@ -72,14 +75,14 @@ void TabControl::Paint(HDC dc) {
     SelectedObject pen(dc, shadow.get());
     // The frame of the page area, open under the active tab.
     RECT active = TabRect(active_);
-    MoveToEx(dc, 0, kStripHeight - 1, nullptr);
-    LineTo(dc, active.left, kStripHeight - 1);
-    MoveToEx(dc, active.right - 1, kStripHeight - 1, nullptr);
-    LineTo(dc, client.right, kStripHeight - 1);
-    MoveToEx(dc, 0, kStripHeight - 1, nullptr);
+    MoveToEx(dc, 0, stripHeight_ - 1, nullptr);
+    LineTo(dc, active.left, stripHeight_ - 1);
+    MoveToEx(dc, active.right - 1, stripHeight_ - 1, nullptr);
+    LineTo(dc, client.right, stripHeight_ - 1);
+    MoveToEx(dc, 0, stripHeight_ - 1, nullptr);
     LineTo(dc, 0, client.bottom - 1);
     LineTo(dc, client.right - 1, client.bottom - 1);
-    LineTo(dc, client.right - 1, kStripHeight - 2);
+    LineTo(dc, client.right - 1, stripHeight_ - 2);
     // Every tab can be clicked, so every caption is drawn in the text colour; an inactive tab stands lower,
     // on a lighter face.
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
@@ -111,6 +114,10 @@ LRESULT TabControl::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_SETFONT:
             Container::HandleMessage(msg, wParam, lParam);
             Measure();
+            return 0;
+        case WM_DPICHANGED_AFTERPARENT:
+            Measure();
+            InvalidateRect(hwnd_, nullptr, TRUE);
             return 0;
         case WM_LBUTTONDOWN: {
             SetFocus(hwnd_);

@@ -26,7 +26,9 @@ public:
 
     std::function<void()> OnTabChanged;
 
+    // The strip's height at 96 dpi, and at the form's DPI.
     static constexpr int kStripHeight = 17;
+    int StripHeight() const { return stripHeight_; }
 
 protected:
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -36,6 +38,7 @@ private:
     std::vector<std::string> tabs_;
     std::vector<int> widths_;
     int active_ = 0;
+    int stripHeight_ = kStripHeight;
     void Measure();
 };
 

@@ -12,9 +12,9 @@ using namespace e2e_test;
 using CommandLine = ProgramTest;
 
 TEST_F(CommandLine, OneFileStartsPickedAndIsAddedWithATypedSize) {
-    TestFolder source;
+    TempDir source;
     const std::string file = source / "película final.avi";
-    WriteAll(file, Pattern(3 * 1048576 + 1, 3));
+    WriteBytes(file, Pattern(3 * 1048576 + 1, 3));
     ASSERT_NO_FATAL_FAILURE(Start({file}));
 
     HWND fileBox = Control(MainControl::FileEdt);
@@ -35,17 +35,17 @@ TEST_F(CommandLine, OneFileStartsPickedAndIsAddedWithATypedSize) {
 }
 
 TEST_F(CommandLine, SeveralFilesPickTheFirstAndAskForAPartSizeForTheOthers) {
-    TestFolder source;
+    TempDir source;
     const std::string first = source / "uno.bin";
     const std::string second = source / "dos.bin";
-    WriteAll(first, Pattern(5000, 1));
-    WriteAll(second, Pattern(6000, 2));
+    WriteBytes(first, Pattern(5000, 1));
+    WriteBytes(second, Pattern(6000, 2));
     // A name relative to the folder the program starts in, as a console gives it, is made whole.
-    WriteAll(work_ / "tres.bin", Pattern(7000, 3));
+    WriteBytes(work_ / "tres.bin", Pattern(7000, 3));
     ASSERT_NO_FATAL_FAILURE(Start({first, second, "tres.bin"}));
 
     Dialog box;
-    ASSERT_TRUE(WaitFor(
+    ASSERT_TRUE(WaitUntil(
         [&] {
             box = ShownDialog(program_->Id());
             return box.window && box.kind == DialogKind::MessageBox && !ReadBox(box.window).text.empty();
@@ -58,7 +58,7 @@ TEST_F(CommandLine, SeveralFilesPickTheFirstAndAskForAPartSizeForTheOthers) {
                          "tomado el primero; estos no se han tomado:\n\n" +
                              second + "\n" + (work_ / "tres.bin"));
     PostMessageW(box.window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    ASSERT_TRUE(WaitFor([&] { return !IsWindow(box.window); }, kStep));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box.window); }, kStep));
 
     EXPECT_EQ(ControlText(Control(MainControl::FileEdt)), first);
     EXPECT_EQ(ListRows(), 0);

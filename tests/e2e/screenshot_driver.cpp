@@ -1,4 +1,5 @@
-// Draws the pictures of docs/: the three pages of the main window and the progress dialog during a run.
+// Draws the pictures of docs/: the three pages of the main window and the progress dialog during a run; with a
+// name after the folder, the "Programa" page alone under that name (started at another display scale).
 // Not a test; docs/make_screenshots.sh runs it under wine64 with a virtual display.
 #include <gtest/gtest.h>
 
@@ -49,6 +50,7 @@ void Wait(int ms) {
 
 int main(int argc, char** argv) {
     std::string outFolder = argc > 1 ? argv[1] : ".";
+    const std::string programaOnly = argc > 2 ? argv[2] : "";
     winui::Application::Instance().Initialize();
     winui::Application::Instance().SetTitle("Fragmo XL");
     test_support::TempDir dir;
@@ -75,7 +77,11 @@ int main(int argc, char** argv) {
     // The pointer out of the way, so no button is drawn as under it.
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     Wait(800);
-    Capture(form.hwnd(), outFolder + "\\main_programa.bmp");
+    Capture(form.hwnd(), outFolder + "\\" + (programaOnly.empty() ? "main_programa" : programaOnly) + ".bmp");
+    if (!programaOnly.empty()) {
+        script.Stop();
+        return 0;
+    }
     for (int tab : {1, 2}) {
         form.Paginas.SetActiveTab(tab);
         Wait(500);

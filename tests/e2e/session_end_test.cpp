@@ -71,10 +71,10 @@ TEST_F(SessionEnd, EndingTheSessionDuringAPromptReturnsAtOnceAndLeavesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        TestFolder source;
+        TempDir source;
         const std::string file = source / "sesión.bin";
         const Bytes original = Pattern(5000, 4);
-        WriteAll(file, original);
+        WriteBytes(file, original);
         ASSERT_NO_FATAL_FAILURE(Start({file}));
         HWND combo = Control(MainControl::ComboBox1);
         ASSERT_TRUE(Await([&] { return ControlText(Control(MainControl::FileEdt)) == file; }, "the file picked"));
@@ -97,7 +97,7 @@ TEST_F(SessionEnd, EndingTheSessionDuringAPromptReturnsAtOnceAndLeavesNothing) {
         if (c.prompt == Prompt::Question) {
             PostMessageA(browser.window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
             Dialog question;
-            ASSERT_TRUE(WaitFor(
+            ASSERT_TRUE(WaitUntil(
                 [&] {
                     question = ShownDialog(program_->Id());
                     return question.window && question.kind == DialogKind::MessageBox &&
@@ -123,7 +123,7 @@ TEST_F(SessionEnd, EndingTheSessionDuringAPromptReturnsAtOnceAndLeavesNothing) {
             // The program lives on: the prompt's answer comes, and the run ends without taking the file.
             ASSERT_TRUE(IsWindow(prompt));
             PostMessageA(prompt, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
-            ASSERT_TRUE(WaitFor([&] { return !IsWindow(prompt); }, kStep)) << "the question stayed up";
+            ASSERT_TRUE(WaitUntil([&] { return !IsWindow(prompt); }, kStep)) << "the question stayed up";
             ASSERT_TRUE(Await(
                 [&] {
                     return FindProcessWindow(program_->Id(), "Fragmo.PartirFrm") == nullptr && IsWindowEnabled(main_);
@@ -137,7 +137,7 @@ TEST_F(SessionEnd, EndingTheSessionDuringAPromptReturnsAtOnceAndLeavesNothing) {
         program_.reset();
         EXPECT_EQ(source.Names(), std::vector<std::string>{"sesión.bin"}) << "a part was written";
         EXPECT_TRUE(work_.Names().empty());
-        EXPECT_EQ(ReadAll(file), original);
+        EXPECT_EQ(ReadBytes(file), original);
     }
 }
 

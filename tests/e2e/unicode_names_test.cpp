@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "program_driver.h"
+#include "param_name.h"
 #include "unicode_names.h"
 
 namespace {
@@ -63,7 +64,7 @@ TEST_P(UnicodeNamesFromOutside, CommandLineAndTypedNameReachTheListExactly) {
 
 INSTANTIATE_TEST_SUITE_P(Table, UnicodeNamesFromOutside, ::testing::ValuesIn(unicode_test::NameCases()),
                          [](const ::testing::TestParamInfo<NameCase>& row) {
-                             return "Row" + std::to_string(row.index);
+                             return test_support::ParamName(row.param.what);
                          });
 
 } // namespace

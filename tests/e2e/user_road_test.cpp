@@ -107,13 +107,13 @@ TEST_F(UserRoad, TwoFilesPickedSizedAddedSplitIntoChosenFoldersAndRebuiltByTheir
         {"año ñandú.bin", 300000, "100", MainControl::RadioButton2, 102400, 3},
         {"informe final.dat", 250001, "60000", MainControl::RadioButton1, 60000, 5},
     };
-    TestFolder source, out0, out1;
-    const TestFolder* outs[] = {&out0, &out1};
+    TempDir source, out0, out1;
+    const TempDir* outs[] = {&out0, &out1};
     std::vector<Bytes> originals;
     for (size_t i = 0; i < files.size(); ++i) {
         originals.push_back(Pattern(files[i].size, static_cast<std::uint32_t>(i + 7)));
-        WriteAll(source / files[i].name, originals[i]);
-        ASSERT_EQ(ReadAll(source / files[i].name).size(), files[i].size) << files[i].name;
+        WriteBytes(source / files[i].name, originals[i]);
+        ASSERT_EQ(ReadBytes(source / files[i].name).size(), files[i].size) << files[i].name;
     }
 
     ASSERT_NO_FATAL_FAILURE(Start());
@@ -130,7 +130,7 @@ TEST_F(UserRoad, TwoFilesPickedSizedAddedSplitIntoChosenFoldersAndRebuiltByTheir
 
     ASSERT_TRUE(ClickOn(Control(MainControl::SplitBtn)));
     for (size_t i = 0; i < files.size(); ++i)
-        ASSERT_NO_FATAL_FAILURE(AnswerBrowser(files[i].name, outs[i]->Path()));
+        ASSERT_NO_FATAL_FAILURE(AnswerBrowser(files[i].name, outs[i]->path()));
     // The run ends when the progress dialog has gone and the main window takes input again.
     ASSERT_TRUE(Await(
         [&] {
@@ -152,9 +152,9 @@ TEST_F(UserRoad, TwoFilesPickedSizedAddedSplitIntoChosenFoldersAndRebuiltByTheir
         EXPECT_EQ(Sorted(outs[i]->Names()), Sorted(expected));
         for (size_t part = 0; part < files[i].parts; ++part) {
             size_t length = std::min(files[i].partBytes, files[i].size - part * files[i].partBytes);
-            EXPECT_EQ(ReadAll(*outs[i] / (files[i].name + "." + std::to_string(part))).size(), length) << part;
+            EXPECT_EQ(ReadBytes(*outs[i] / (files[i].name + "." + std::to_string(part))).size(), length) << part;
         }
-        EXPECT_EQ(ReadAll(source / files[i].name), originals[i]) << "the source file changed";
+        EXPECT_EQ(ReadBytes(source / files[i].name), originals[i]) << "the source file changed";
     }
 
     // Each restorer, run in a fresh folder holding only its parts, rebuilds its file byte for byte. Fragmo XL
@@ -162,20 +162,20 @@ TEST_F(UserRoad, TwoFilesPickedSizedAddedSplitIntoChosenFoldersAndRebuiltByTheir
     // of the session has gone, and a program that starts during that end fails to make its window.
     for (size_t i = 0; i < files.size(); ++i) {
         SCOPED_TRACE(files[i].name);
-        TestFolder restore;
+        TempDir restore;
         for (const std::string& name : outs[i]->Names())
             ASSERT_TRUE(
                 CopyFileW(winui::SystemPath(*outs[i] / name).c_str(), winui::SystemPath(restore / name).c_str(), TRUE))
                 << name;
         RestorerProcess restorer(winui::Widen(restore / ("Restaurador de " + files[i].name + ".exe")),
-                                 winui::Widen(restore.Path()));
+                                 winui::Widen(restore.path()));
         ASSERT_NE(restorer.Window(), nullptr) << "no restorer window";
         ASSERT_TRUE(restorer.Click(kRestaurar)) << "the pointer did not reach \"Restaurar\"";
         Box box = restorer.WaitForBox();
         ASSERT_NE(box.window, nullptr) << "no message box after the click on \"Restaurar\"";
         EXPECT_EQ(box.text, "Archivo Restaurado\nSe ha comprobado que es idéntico al original.");
         EXPECT_TRUE(restorer.CloseBox(box));
-        EXPECT_EQ(ReadAll(restore / files[i].name), originals[i]) << "the rebuilt file differs from the original";
+        EXPECT_EQ(ReadBytes(restore / files[i].name), originals[i]) << "the rebuilt file differs from the original";
     }
 
     // The program closes by its own button, which it could not with a box still up.

@@ -2,12 +2,9 @@
 // (restorer and sidecars included). Names come in as the command line's UTF-16, so any name reaches the code.
 //   joiner_tool write <folder> <name> <parts> <size> <sha256 in hex>
 //   joiner_tool split <source> <folder> <part size in bytes>
+#include "scripted_split.h"
 #include "splitter/Partir/RunFailureText.h"
 #include "splitter/Thread/Sidecars.h"
-#include "splitter/Thread/ThreadFragmo.h"
-#include "winui/ListView.h"
-#include "winui/ProgressBar.h"
-#include "winui/UiDispatcher.h"
 #include "winui/Utf8.h"
 
 #include <windows.h>
@@ -18,16 +15,6 @@
 #include <vector>
 
 namespace {
-
-class FixedFolder : public SplitPrompts {
-public:
-    explicit FixedFolder(std::string folder) : folder_(std::move(folder)) {}
-    std::optional<std::string> ChooseFolder(const std::string&) override { return folder_; }
-    int AskNoFolder() override { return IDCANCEL; }
-
-private:
-    std::string folder_;
-};
 
 std::vector<std::string> Arguments() {
     int count = 0;
@@ -66,36 +53,7 @@ int Write(const std::vector<std::string>& args) {
 }
 
 int Split(const std::vector<std::string>& args) {
-    winui::UiDispatcher ui;
-    HWND host = CreateWindowExA(0, "STATIC", "joiner_tool", WS_POPUP, 0, 0, 400, 200, nullptr, nullptr,
-                                GetModuleHandleA(nullptr), nullptr);
-    winui::ListView list;
-    winui::ProgressBar bar;
-    list.Create(host, 0, 0, 400, 150);
-    list.AddColumn("Archivo a Partir", 250, winui::ListView::Align::Left);
-    list.AddColumn("Partes", 130, winui::ListView::Align::Center);
-    bar.Create(host, 0, 160, 330, 16);
-    const int row = list.AddRow(args[2]);
-    list.SetSubItem(row, 0, args[4]);
-    FixedFolder prompts(args[3]);
-    SplitWorkerOptions options;
-    options.prompts = &prompts;
-    options.ui = &ui;
-    bool ended = false;
-    SplitReport report;
-    StartSplitWorker(
-        list, bar,
-        [&](TThreadFragmo& sender) {
-            report = sender.Report();
-            ended = true;
-        },
-        std::move(options));
-    MSG msg;
-    while (!ended && GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-    DestroyWindow(host);
+    const SplitReport report = scripted_split::Run(args[2], args[3], args[4]);
     if (report.end != SplitEnd::Completed) {
         std::fprintf(stderr, "the split did not complete: %s\n", RunFailureText(report).c_str());
         return 1;

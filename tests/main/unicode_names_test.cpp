@@ -6,6 +6,7 @@
 
 #include "folder_names.h"
 #include "restorer_driver.h"
+#include "param_name.h"
 #include "unicode_names.h"
 #include "whole_program.h"
 
@@ -107,7 +108,7 @@ TEST_P(UnicodeNames, DroppedPickedListedSplitAndRebuiltAsItself) {
 
 INSTANTIATE_TEST_SUITE_P(Table, UnicodeNames, ::testing::ValuesIn(unicode_test::NameCases()),
                          [](const ::testing::TestParamInfo<NameCase>& row) {
-                             return "Row" + std::to_string(row.index);
+                             return test_support::ParamName(row.param.what);
                          });
 
 } // namespace

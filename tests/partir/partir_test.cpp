@@ -16,8 +16,6 @@
 #include "winui/ListView.h"
 #include "winui/UiDispatcher.h"
 
-#include <oleacc.h>
-
 #include <array>
 #include <atomic>
 #include <functional>
@@ -811,10 +809,7 @@ TEST_F(PartirTest, EscOrSpaceOnStopEndsTheRun) {
                 WaitUntil([&] { return Visible(dialog->ResumeThreadBtn); }, 5000);
             }
             for (const auto& chord : c.keys) {
-                if (chord.size() == 1)
-                    test_keys::Press(chord[0]);
-                else
-                    test_keys::Chord({chord[0], chord[1]});
+                test_keys::Chord(chord);
                 WaitUntil([] { return false; }, 100);
             }
             stillUp = Visible(*dialog);
@@ -839,23 +834,10 @@ TEST_F(PartirTest, TheButtonsArePushButtonsNamedByTheirActions) {
                    {&dialog->ResumeThreadBtn, L"Continuar"},
                    {&dialog->TerminateThreadBtn, L"Detener"}};
     for (const auto& b : buttons) {
-        IAccessible* object = nullptr;
-        ASSERT_EQ(AccessibleObjectFromWindow(b.button->hwnd(), static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
-                                             reinterpret_cast<void**>(&object)),
-                  S_OK);
-        VARIANT self;
-        VariantInit(&self);
-        self.vt = VT_I4;
-        self.lVal = CHILDID_SELF;
-        VARIANT role;
-        VariantInit(&role);
-        EXPECT_EQ(object->get_accRole(self, &role), S_OK);
-        EXPECT_EQ(role.lVal, ROLE_SYSTEM_PUSHBUTTON);
-        BSTR name = nullptr;
-        EXPECT_EQ(object->get_accName(self, &name), S_OK);
-        EXPECT_EQ(std::wstring(name ? name : L""), b.name);
-        SysFreeString(name);
-        object->Release();
+        const test_keys::Accessible seen = test_keys::AccessibleOf(b.button->hwnd());
+        EXPECT_TRUE(seen.read) << winui::Narrow(b.name);
+        EXPECT_EQ(seen.role, ROLE_SYSTEM_PUSHBUTTON);
+        EXPECT_EQ(seen.name, b.name);
         EXPECT_EQ(winui::Widen(b.button->HintText()), b.name);
     }
     CoUninitialize();

@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "key_input.h"
+#include "param_name.h"
 #include "restorer_driver.h"
 
-#include <oleacc.h>
-
-#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,12 +28,12 @@ protected:
         // The pointer off the window, so nothing but the keys and the test's own moves reach it.
         SetCursorPos(2, 2);
         for (int i = 0; i < 3; ++i)
-            WriteAll(folder / (kName + "." + std::to_string(i)),
-                     Pattern(i == 2 ? 777 : 4000, static_cast<unsigned>(i)));
+            WriteBytes(folder / (kName + "." + std::to_string(i)),
+                       Pattern(i == 2 ? 777 : 4000, static_cast<unsigned>(i)));
         exe = folder / "Restaurador.exe";
         ASSERT_TRUE(CopyFileA(TemplatePath().c_str(), exe.c_str(), TRUE));
         PatchRestorer(exe, "Restaurador de " + kName, kName, 3);
-        restorer = std::make_unique<RestorerProcess>(exe, folder.Path());
+        restorer = std::make_unique<RestorerProcess>(exe, folder.path());
         ASSERT_NE(restorer->Window(), nullptr);
         for (int i = 0; i < 3; ++i) {
             std::wstring text = std::wstring(L"&") + kCaptions[i];
@@ -43,7 +41,7 @@ protected:
             ASSERT_NE(buttons[i], nullptr) << "no button control \"" << WindowText(restorer->Window()) << "\" " << i;
         }
         SetForegroundWindow(restorer->Window());
-        ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == restorer->Window(); }));
+        ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == restorer->Window(); }));
     }
 
     Bytes Joined() const {
@@ -56,10 +54,10 @@ protected:
     }
 
     bool FocusIs(int button) const {
-        return WaitFor([&] { return test_keys::FocusOf(restorer->Window()) == buttons[button]; }, 5000);
+        return WaitUntil([&] { return test_keys::FocusOf(restorer->Window()) == buttons[button]; }, 5000);
     }
 
-    Folder folder;
+    TempDir folder;
     std::string exe;
     std::unique_ptr<RestorerProcess> restorer;
     HWND buttons[3] = {};
@@ -73,13 +71,13 @@ TEST_F(RestorerKeys, EnterRestoresAtOnceAndEscLeaves) {
     ASSERT_NE(done.window, nullptr) << "Enter did not restore";
     EXPECT_EQ(done.text, kDone);
     SetForegroundWindow(done.window);
-    WaitFor([&] { return GetForegroundWindow() == done.window; });
+    WaitUntil([&] { return GetForegroundWindow() == done.window; });
     test_keys::Press(VK_RETURN);
-    ASSERT_TRUE(WaitFor([&] { return !IsWindow(done.window); })) << "Enter did not answer the box";
-    EXPECT_TRUE(ReadAll(folder / kName) == Joined());
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(done.window); })) << "Enter did not answer the box";
+    EXPECT_TRUE(ReadBytes(folder / kName) == Joined());
 
     SetForegroundWindow(restorer->Window());
-    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == restorer->Window(); }));
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == restorer->Window(); }));
     EXPECT_TRUE(FocusIs(kRestaurarButton)) << "the focus did not come back to \"Restaurar\"";
     test_keys::Press(VK_ESCAPE);
     DWORD code = 1;
@@ -128,11 +126,7 @@ TEST_P(RestorerKeyCases, KeysDoWhatTheButtonsDo) {
     const KeyCase& c = GetParam();
     ASSERT_TRUE(FocusIs(kRestaurarButton));
     for (const auto& chord : c.chords) {
-        std::vector<WORD> keys = chord;
-        if (keys.size() == 1)
-            test_keys::Press(keys[0]);
-        else
-            test_keys::Chord({keys[0], keys[1]});
+        test_keys::Chord(chord);
         Sleep(100);
     }
     DWORD code = 1;
@@ -141,7 +135,7 @@ TEST_P(RestorerKeyCases, KeysDoWhatTheButtonsDo) {
             Box done = restorer->WaitForBox();
             EXPECT_EQ(done.text, kDone);
             EXPECT_TRUE(restorer->CloseBox(done));
-            EXPECT_TRUE(ReadAll(folder / kName) == Joined());
+            EXPECT_TRUE(ReadBytes(folder / kName) == Joined());
             break;
         }
         case Outcome::About: {
@@ -164,34 +158,17 @@ TEST_P(RestorerKeyCases, KeysDoWhatTheButtonsDo) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, RestorerKeyCases, ::testing::ValuesIn(kKeyCases),
                          [](const ::testing::TestParamInfo<KeyCase>& param) {
-                             std::string name;
-                             for (const char* p = param.param.title; *p; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
+                             return test_support::ParamName(param.param.title);
                          });
 
 // Each button is a push button named by its caption for screen readers.
 TEST_F(RestorerKeys, ButtonsArePushButtonsNamedByTheirCaptions) {
     ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
     for (int i = 0; i < 3; ++i) {
-        IAccessible* object = nullptr;
-        ASSERT_EQ(AccessibleObjectFromWindow(buttons[i], static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
-                                             reinterpret_cast<void**>(&object)),
-                  S_OK);
-        VARIANT self;
-        VariantInit(&self);
-        self.vt = VT_I4;
-        self.lVal = CHILDID_SELF;
-        VARIANT role;
-        VariantInit(&role);
-        EXPECT_EQ(object->get_accRole(self, &role), S_OK);
-        EXPECT_EQ(role.vt, VT_I4);
-        EXPECT_EQ(role.lVal, ROLE_SYSTEM_PUSHBUTTON) << "button " << i;
-        BSTR name = nullptr;
-        EXPECT_EQ(object->get_accName(self, &name), S_OK);
-        EXPECT_EQ(std::wstring(name ? name : L""), kCaptions[i]);
-        SysFreeString(name);
-        object->Release();
+        const test_keys::Accessible seen = test_keys::AccessibleOf(buttons[i]);
+        EXPECT_TRUE(seen.read) << "button " << i;
+        EXPECT_EQ(seen.role, ROLE_SYSTEM_PUSHBUTTON) << "button " << i;
+        EXPECT_EQ(seen.name, kCaptions[i]);
     }
     CoUninitialize();
 }
@@ -295,7 +272,7 @@ TEST_F(RestorerKeys, LooksAreTheWindowsOwnWithAFocusRectangleOnTheFocusedButton)
         Difference d;
         // Drawing follows the input a moment later. A late echo of an earlier move can bring the pointer back
         // for a moment, so the move is made again while waiting; at the same place it changes nothing.
-        WaitFor(
+        WaitUntil(
             [&] {
                 if (pointer)
                     test_input::SendPointer(window, *pointer, 0);

@@ -90,7 +90,7 @@ void SetFileSize(HANDLE file, std::uint64_t size) {
 }
 
 // Cuts the file into sparse parts name.0, name.1, ... as the splitter would; returns the count.
-int WriteSparseParts(const Folder& folder, const std::string& name, const SparseFile& file, std::uint64_t partSize) {
+int WriteSparseParts(const TempDir& folder, const std::string& name, const SparseFile& file, std::uint64_t partSize) {
     int count = 0;
     for (std::uint64_t begin = 0; begin < file.size; begin += partSize, ++count) {
         const std::uint64_t size = std::min(partSize, file.size - begin);
@@ -162,7 +162,7 @@ class BigFile : public ::testing::TestWithParam<BigCase> {};
 TEST_P(BigFile, IsRestoredByteForByte) {
     const BigCase& c = GetParam();
     const std::string name = "grande.iso";
-    Folder folder(BigFilesBase());
+    TempDir folder(BigFilesBase());
     const SparseFile file = Marked(c.fileSize, c.partSize);
     const int count = WriteSparseParts(folder, name, file, c.partSize);
     ASSERT_GT(count, 1);
@@ -172,7 +172,7 @@ TEST_P(BigFile, IsRestoredByteForByte) {
     if (c.recorded)
         PatchCheckBlock(exe, file.size, file.Crc());
 
-    RestorerProcess restorer(exe, folder.Path());
+    RestorerProcess restorer(exe, folder.path());
     ASSERT_NE(restorer.Window(), nullptr);
     ASSERT_TRUE(restorer.Click(kRestaurar));
     Box box = restorer.WaitForBox(240000);
@@ -214,7 +214,7 @@ int TitlePercent(HWND window, const std::string& title) {
 }
 
 // The names in the folder that are neither parts, the restorer nor the restored file: temporary files.
-std::vector<std::string> Others(const Folder& folder, const std::string& name, const std::string& exeName) {
+std::vector<std::string> Others(const TempDir& folder, const std::string& name, const std::string& exeName) {
     std::vector<std::string> others;
     for (const std::string& n : folder.Names())
         if (n != exeName && n != name && n.rfind(name + ".", 0) != 0)
@@ -227,7 +227,7 @@ TEST_P(LongRestore, StaysLiveAndLeavesNothingWhenEndedEarly) {
     const std::string name = "copia.img";
     const std::string exeName = "Restaurador de " + name + ".exe";
     const std::string title = "Restaurador de " + name;
-    Folder folder(BigFilesBase());
+    TempDir folder(BigFilesBase());
     // 64 GiB of sparse parts: far more than the restore gets through before it is ended.
     const SparseFile file = Marked(16 * kLargestPart, kLargestPart);
     const int count = WriteSparseParts(folder, name, file, kLargestPart);
@@ -237,19 +237,19 @@ TEST_P(LongRestore, StaysLiveAndLeavesNothingWhenEndedEarly) {
     PatchRestorer(exe, title, name, count);
     const std::vector<std::string> namesBefore = folder.Names();
 
-    RestorerProcess restorer(exe, folder.Path());
+    RestorerProcess restorer(exe, folder.path());
     HWND window = restorer.Window();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(restorer.Click(kRestaurar));
 
     // The title shows the percentage, which moves on while the window answers at once.
     int first = -1;
-    ASSERT_TRUE(WaitFor([&] { return (first = TitlePercent(window, title)) >= 1; }, 60000))
+    ASSERT_TRUE(WaitUntil([&] { return (first = TitlePercent(window, title)) >= 1; }, 60000))
         << "no percentage in the title: \"" << WindowText(window) << "\"";
     DWORD_PTR answer = 0;
     EXPECT_NE(SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer), 0)
         << "the window does not answer during the restore";
-    EXPECT_TRUE(WaitFor([&] { return TitlePercent(window, title) > first; }, 60000)) << "the percentage stands still";
+    EXPECT_TRUE(WaitUntil([&] { return TitlePercent(window, title) > first; }, 60000)) << "the percentage stands still";
     EXPECT_FALSE(Exists(folder / name)) << "the file is under its real name before it is complete";
     EXPECT_EQ(Others(folder, name, exeName).size(), 1u) << "one temporary file while the restore runs";
 
@@ -289,7 +289,7 @@ TEST_P(LongRestore, StaysLiveAndLeavesNothingWhenEndedEarly) {
         EXPECT_EQ(code, 0u);
     }
     // Give the system its moment to remove a killed process's file.
-    WaitFor([&] { return Others(folder, name, exeName).empty(); }, 5000);
+    WaitUntil([&] { return Others(folder, name, exeName).empty(); }, 5000);
     std::vector<std::string> namesAfter = folder.Names();
     EXPECT_FALSE(Exists(folder / name)) << "an incomplete file was left under the real name";
     EXPECT_EQ(Others(folder, name, exeName), std::vector<std::string>()) << "a temporary file was left";

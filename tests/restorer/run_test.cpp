@@ -173,7 +173,7 @@ class RestorerRun : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(RestorerRun, RestoresOrFailsCleanly) {
     const RunCase& c = GetParam();
-    Folder folder;
+    TempDir folder;
     Bytes joined;
     std::vector<std::string> partNames;
     for (std::size_t i = 0; i < c.partSizes.size(); ++i) {
@@ -183,7 +183,7 @@ TEST_P(RestorerRun, RestoresOrFailsCleanly) {
             continue;
         Bytes bytes =
             c.partSizes[i] == kEmptyPart ? Bytes() : Pattern(c.partSizes[i], static_cast<std::uint32_t>(i + 1));
-        WriteAll(part, bytes);
+        WriteBytes(part, bytes);
         if (static_cast<std::int32_t>(i) < c.count)
             joined.insert(joined.end(), bytes.begin(), bytes.end());
     }
@@ -202,7 +202,7 @@ TEST_P(RestorerRun, RestoresOrFailsCleanly) {
         case Record::AllWritten: {
             Bytes all;
             for (const std::string& part : partNames) {
-                Bytes bytes = ReadAll(part);
+                Bytes bytes = ReadBytes(part);
                 all.insert(all.end(), bytes.begin(), bytes.end());
             }
             PatchCheckBlock(exe, all.size(), Crc32Update(0, all.data(), all.size()));
@@ -223,17 +223,17 @@ TEST_P(RestorerRun, RestoresOrFailsCleanly) {
         const std::string& target = c.damage == Damage::FlipMiddleByte
                                         ? partNames[partNames.size() / 2]
                                         : partNames[static_cast<std::size_t>(c.count - 1)];
-        Bytes bytes = ReadAll(target);
+        Bytes bytes = ReadBytes(target);
         if (c.damage == Damage::FlipMiddleByte)
             bytes[bytes.size() / 2] ^= 0x10;
         else if (c.damage == Damage::LastPartShort)
             bytes.pop_back();
         else
             bytes.push_back('x');
-        WriteAll(target, bytes);
+        WriteBytes(target, bytes);
         joined.clear();
         for (std::int32_t i = 0; i < c.count; ++i) {
-            Bytes part = ReadAll(partNames[static_cast<std::size_t>(i)]);
+            Bytes part = ReadBytes(partNames[static_cast<std::size_t>(i)]);
             joined.insert(joined.end(), part.begin(), part.end());
         }
     }
@@ -252,7 +252,7 @@ TEST_P(RestorerRun, RestoresOrFailsCleanly) {
             ASSERT_TRUE(held.Hold(partNames[2]));
             break;
         case Before::RestoredFileExists:
-            WriteAll(folder / kName, kept);
+            WriteBytes(folder / kName, kept);
             break;
         case Before::Nothing:
         case Before::Unpatched:
@@ -261,10 +261,10 @@ TEST_P(RestorerRun, RestoresOrFailsCleanly) {
 
     std::vector<Bytes> partsBefore;
     for (const std::string& part : partNames)
-        partsBefore.push_back(ReadAll(part));
+        partsBefore.push_back(ReadBytes(part));
     std::vector<std::string> namesBefore = folder.Names();
 
-    RestorerProcess restorer(exe, folder.Path());
+    RestorerProcess restorer(exe, folder.path());
     ASSERT_NE(restorer.Window(), nullptr) << "no restorer window";
     if (c.before == Before::Unpatched)
         EXPECT_EQ(WindowText(restorer.Window()), std::string(512, 'B'));
@@ -292,22 +292,22 @@ TEST_P(RestorerRun, RestoresOrFailsCleanly) {
     switch (c.after) {
         case After::Joined:
             ASSERT_TRUE(Exists(folder / kName));
-            EXPECT_TRUE(ReadAll(folder / kName) == joined) << "the restored file differs from the joined parts";
+            EXPECT_TRUE(ReadBytes(folder / kName) == joined) << "the restored file differs from the joined parts";
             EXPECT_TRUE(GetFileAttributesA((folder / kName).c_str()) & FILE_ATTRIBUTE_ARCHIVE);
             break;
         case After::Empty:
             ASSERT_TRUE(Exists(folder / kName));
-            EXPECT_TRUE(ReadAll(folder / kName).empty());
+            EXPECT_TRUE(ReadBytes(folder / kName).empty());
             break;
         case After::Absent:
             EXPECT_FALSE(Exists(folder / kName)) << "an incomplete restored file was left behind";
             break;
         case After::Kept:
-            EXPECT_TRUE(ReadAll(folder / kName) == kept) << "the existing file was changed";
+            EXPECT_TRUE(ReadBytes(folder / kName) == kept) << "the existing file was changed";
             break;
     }
     for (std::size_t i = 0; i < partNames.size(); ++i)
-        EXPECT_TRUE(ReadAll(partNames[i]) == partsBefore[i]) << partNames[i] << " changed";
+        EXPECT_TRUE(ReadBytes(partNames[i]) == partsBefore[i]) << partNames[i] << " changed";
     // Nothing else is left in the folder: no temporary file, and the restored file only when it was made.
     std::vector<std::string> namesAfter = folder.Names();
     if (c.after == After::Joined || c.after == After::Empty)
@@ -324,13 +324,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, RestorerRun, ::testing::ValuesIn(kCases),
 
 // A press that began elsewhere does not restore; the About box, shown after that input, proves it was handled.
 TEST(RestorerWindow, ReleaseOnRestaurarAfterAPressElsewhereDoesNothing) {
-    Folder folder;
-    WriteAll(folder / (kName + ".0"), Pattern(1000, 1));
+    TempDir folder;
+    WriteBytes(folder / (kName + ".0"), Pattern(1000, 1));
     std::string exe = folder / "Restaurador.exe";
     ASSERT_TRUE(CopyFileA(TemplatePath().c_str(), exe.c_str(), TRUE));
     PatchRestorer(exe, "Restaurador de " + kName, kName, 1);
 
-    RestorerProcess restorer(exe, folder.Path());
+    RestorerProcess restorer(exe, folder.path());
     ASSERT_NE(restorer.Window(), nullptr);
     ASSERT_TRUE(restorer.MoveTo({57, 125}));
     restorer.Press({57, 125});
@@ -349,7 +349,7 @@ TEST(RestorerWindow, ReleaseOnRestaurarAfterAPressElsewhereDoesNothing) {
     Box done = restorer.WaitForBox();
     EXPECT_EQ(done.text, kDone);
     EXPECT_TRUE(restorer.CloseBox(done));
-    EXPECT_TRUE(ReadAll(folder / kName) == Pattern(1000, 1));
+    EXPECT_TRUE(ReadBytes(folder / kName) == Pattern(1000, 1));
 }
 
 // The rows and columns of a button's rectangle where its caption leaves dark ink, as the screen shows them.
@@ -389,11 +389,11 @@ Ink CaptionInk(HWND window, POINT centre) {
 // The captions come out at the size of the face's smallest Windows size, 8 points, not a few pixels high, and
 // still fit their buttons.
 TEST(RestorerWindow, CaptionsAreDrawnAtEightPoints) {
-    Folder folder;
+    TempDir folder;
     std::string exe = folder / "Restaurador.exe";
     ASSERT_TRUE(CopyFileA(TemplatePath().c_str(), exe.c_str(), TRUE));
     PatchRestorer(exe, "Restaurador de " + kName, kName, 1);
-    RestorerProcess restorer(exe, folder.Path());
+    RestorerProcess restorer(exe, folder.path());
     ASSERT_NE(restorer.Window(), nullptr);
     // Off the buttons, so each shows its caption at rest.
     ASSERT_TRUE(restorer.MoveTo({140, 120}));
@@ -412,10 +412,10 @@ TEST(RestorerWindow, CaptionsAreDrawnAtEightPoints) {
 }
 
 TEST(RestorerWindow, SalirEndsTheProgramWithExitCodeZero) {
-    Folder folder;
+    TempDir folder;
     std::string exe = folder / "Restaurador.exe";
     ASSERT_TRUE(CopyFileA(TemplatePath().c_str(), exe.c_str(), TRUE));
-    RestorerProcess restorer(exe, folder.Path());
+    RestorerProcess restorer(exe, folder.path());
     ASSERT_NE(restorer.Window(), nullptr);
     ASSERT_TRUE(restorer.Click(kSalir));
     DWORD code = 1;

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "restorer_driver.h"
+#include "unicode_names.h"
 #include "splitter/Thread/RestorerEmission.h"
 #include "winui/Utf8.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -21,47 +24,18 @@ std::wstring Wide(const std::string& text) {
     return winui::Widen(text);
 }
 
-// The system's own form of a folder, without any classic path limit.
-std::wstring LongForm(const std::wstring& path) {
-    return path.rfind(L"\\\\?\\", 0) == 0 ? path : L"\\\\?\\" + path;
-}
-
+// Files and folders by their wide names, through the shared helpers, which take any name at any length.
 void WriteWide(const std::wstring& path, const Bytes& bytes) {
-    HANDLE file = CreateFileW(LongForm(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE) << winui::Narrow(path);
-    DWORD written = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
-    ASSERT_EQ(written, bytes.size());
+    WriteBytes(winui::Narrow(path), bytes);
 }
 
 Bytes ReadWide(const std::wstring& path) {
-    Bytes bytes;
-    HANDLE file =
-        CreateFileW(LongForm(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return bytes;
-    char block[65536];
-    DWORD got = 0;
-    while (ReadFile(file, block, sizeof block, &got, nullptr) && got != 0)
-        bytes.insert(bytes.end(), block, block + got);
-    CloseHandle(file);
-    return bytes;
+    return ReadBytes(winui::Narrow(path));
 }
 
-// Every name in a folder, as the system holds it.
-std::vector<std::wstring> WideNames(const std::wstring& folder) {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((LongForm(folder) + L"\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        std::wstring name = found.cFileName;
-        if (name != L"." && name != L"..")
-            names.push_back(name);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
+// Every name in a folder (UTF-8), sorted.
+std::vector<std::string> SortedNames(const std::wstring& folder) {
+    std::vector<std::string> names = test_support::FolderNames(winui::Narrow(folder));
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -70,25 +44,11 @@ std::vector<std::wstring> WideNames(const std::wstring& folder) {
 // removed with everything in it at the end.
 class WideFolder {
 public:
-    explicit WideFolder(int depth = 0, std::size_t levelLength = 100) {
-        Folder base;
-        path_ = Wide(base.Path()) + L"_w";
-        CreateDirectoryW(LongForm(path_).c_str(), nullptr);
-        levels_.push_back(path_);
+    explicit WideFolder(int depth = 0, std::size_t levelLength = 100) : top_(new TempDir) {
+        path_ = Wide(top_->path());
         for (int i = 0; i < depth; ++i) {
             path_ += L"\\" + std::wstring(levelLength, static_cast<wchar_t>(L'a' + i));
-            CreateDirectoryW(LongForm(path_).c_str(), nullptr);
-            levels_.push_back(path_);
-        }
-    }
-    ~WideFolder() {
-        for (auto level = levels_.rbegin(); level != levels_.rend(); ++level) {
-            for (const std::wstring& name : WideNames(*level)) {
-                const std::wstring file = LongForm(*level + L"\\" + name);
-                SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileW(file.c_str());
-            }
-            RemoveDirectoryW(LongForm(*level).c_str());
+            CreateDirectoryW(winui::SystemPath(winui::Narrow(path_)).c_str(), nullptr);
         }
     }
     WideFolder(const WideFolder&) = delete;
@@ -98,21 +58,13 @@ public:
     std::wstring operator/(const std::wstring& name) const { return path_ + L"\\" + name; }
 
 private:
+    std::unique_ptr<TempDir> top_; // removed with everything below it
     std::wstring path_;
-    std::vector<std::wstring> levels_;
 };
 
 // Whether name has an exact form in the ANSI code page: no character left out or mapped to a look-alike.
 bool HasExactAnsiForm(const std::wstring& name) {
-    BOOL usedDefault = FALSE;
-    char ansi[1024];
-    const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name.data(), static_cast<int>(name.size()),
-                                           ansi, sizeof ansi, nullptr, &usedDefault);
-    if (length <= 0 || usedDefault)
-        return false;
-    wchar_t back[1024];
-    const int backLength = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, ansi, length, back, 1024);
-    return std::wstring(back, static_cast<size_t>(std::max(backLength, 0))) == name;
+    return unicode_test::HasExactAnsiForm(winui::Narrow(name));
 }
 
 std::uint32_t Crc32Of(const Bytes& bytes) {
@@ -134,7 +86,7 @@ Bytes WritePartsAndRestorer(const WideFolder& folder, const std::wstring& name, 
         WriteWide(folder / (name + L"." + std::to_wstring(i)), part);
         joined.insert(joined.end(), part.begin(), part.end());
     }
-    Bytes image = ReadAll(TemplatePath());
+    Bytes image = ReadBytes(TemplatePath());
     PatchRestorerImage(image.data(), name, 3, FileCheck{static_cast<std::int64_t>(joined.size()), Crc32Of(joined)});
     WriteWide(exe, image);
     return joined;
@@ -204,7 +156,7 @@ TEST_P(RestorerUnicode, WithoutTheNameBlockRestoresFromTheAnsiFieldOrCreatesNoth
             WriteWide(folder / (L"cafo.bin." + std::to_wstring(i)), Pattern(40000, 99));
     }
     PatchNameBlock(winui::Narrow(exe), L""); // an ASCII path
-    const std::vector<std::wstring> before = WideNames(folder.Path());
+    const std::vector<std::string> before = SortedNames(folder.Path());
 
     RestorerProcess restorer(exe, folder.Path());
     ASSERT_NE(restorer.Window(), nullptr) << "the restorer did not start";
@@ -215,7 +167,7 @@ TEST_P(RestorerUnicode, WithoutTheNameBlockRestoresFromTheAnsiFieldOrCreatesNoth
         EXPECT_EQ(ReadWide(folder / name), joined);
     } else {
         EXPECT_EQ(text.rfind(kFailed, 0), 0u) << winui::Narrow(text);
-        EXPECT_EQ(WideNames(folder.Path()), before) << "nothing is created, no other file is rebuilt";
+        EXPECT_EQ(SortedNames(folder.Path()), before) << "nothing is created, no other file is rebuilt";
     }
 }
 

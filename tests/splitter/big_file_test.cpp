@@ -4,98 +4,25 @@
 // and the rebuilt file live on a tmpfs of the test's own, mounted around it, so nothing stays however it ends.
 #include <gtest/gtest.h>
 
+#include "big_file.h"
 #include "restorer_driver.h"
 #include "split_fixture.h"
 #include "splitter/Thread/PartTable.h"
 
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 
 namespace {
 
 using split_test::SplitFixture;
 using test_support::Exists;
 
-constexpr int64_t kGiB = int64_t{1} << 30;
-constexpr int64_t kSize = 4 * kGiB + kGiB / 2 + 12345;
-
-// Distinct bytes at the start, around 2 GiB and 4 GiB, and at the end; everything else is zero.
-struct Mark {
-    int64_t at;
-    char byte;
-};
-const Mark kMarks[] = {
-    {0, 'a'},
-    {2 * kGiB - 1, 'b'},
-    {2 * kGiB, 'c'},
-    {2 * kGiB + 1, 'd'},
-    {4 * kGiB - 2, 'e'},
-    {4 * kGiB - 1, 'f'},
-    {4 * kGiB, 'g'},
-    {4 * kGiB + 1, 'h'},
-    {kSize - 1, 'z'},
-};
-
-int64_t SizeOf(const std::string& path) {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExW(winui::SystemPath(path).c_str(), GetFileExInfoStandard, &data))
-        return -1;
-    return (static_cast<int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-}
-
-bool WriteAt(HANDLE file, int64_t at, const void* data, DWORD size) {
-    LARGE_INTEGER where{};
-    where.QuadPart = at;
-    DWORD written = 0;
-    return SetFilePointerEx(file, where, nullptr, FILE_BEGIN) && WriteFile(file, data, size, &written, nullptr) &&
-           written == size;
-}
-
-char ReadAt(const std::string& path, int64_t at) {
-    HANDLE file =
-        CreateFileW(winui::SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    char byte = '?';
-    LARGE_INTEGER where{};
-    where.QuadPart = at;
-    DWORD got = 0;
-    if (file != INVALID_HANDLE_VALUE && SetFilePointerEx(file, where, nullptr, FILE_BEGIN))
-        ReadFile(file, &byte, 1, &got, nullptr);
-    if (file != INVALID_HANDLE_VALUE)
-        CloseHandle(file);
-    return got == 1 ? byte : '?';
-}
-
-// Compares two files block by block; the offset of the first difference, or -1 when they are equal.
-int64_t FirstDifference(const std::string& a, const std::string& b) {
-    HANDLE fa = CreateFileW(winui::SystemPath(a).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    HANDLE fb = CreateFileW(winui::SystemPath(b).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    int64_t at = 0, difference = 0;
-    constexpr DWORD kChunk = 8 << 20;
-    auto bufferA = std::make_unique<char[]>(kChunk), bufferB = std::make_unique<char[]>(kChunk);
-    for (;;) {
-        DWORD gotA = 0, gotB = 0;
-        if (fa == INVALID_HANDLE_VALUE || fb == INVALID_HANDLE_VALUE ||
-            !ReadFile(fa, bufferA.get(), kChunk, &gotA, nullptr) ||
-            !ReadFile(fb, bufferB.get(), kChunk, &gotB, nullptr) || gotA != gotB ||
-            std::memcmp(bufferA.get(), bufferB.get(), gotA) != 0) {
-            difference = at;
-            break;
-        }
-        if (gotA == 0) {
-            difference = -1;
-            break;
-        }
-        at += gotA;
-    }
-    if (fa != INVALID_HANDLE_VALUE)
-        CloseHandle(fa);
-    if (fb != INVALID_HANDLE_VALUE)
-        CloseHandle(fb);
-    return difference;
-}
+using big_file::FirstDifference;
+using big_file::kGiB;
+using big_file::kMarks;
+using big_file::kSize;
+using big_file::Mark;
+using big_file::ReadAt;
+using big_file::SizeOf;
 
 class BigFiles : public ::testing::Test {
 protected:
@@ -106,17 +33,7 @@ protected:
         out = disk + "\\partes";
         ASSERT_TRUE(CreateDirectoryW(winui::SystemPath(source).c_str(), nullptr) ||
                     GetLastError() == ERROR_ALREADY_EXISTS);
-        HANDLE file = CreateFileW(winui::SystemPath(source + "\\video.mkv").c_str(), GENERIC_WRITE, 0, nullptr,
-                                  CREATE_ALWAYS, 0, nullptr);
-        ASSERT_NE(file, INVALID_HANDLE_VALUE);
-        LARGE_INTEGER end{};
-        end.QuadPart = kSize;
-        bool made = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
-        for (const Mark& mark : kMarks)
-            made = made && WriteAt(file, mark.at, &mark.byte, 1);
-        CloseHandle(file);
-        ASSERT_TRUE(made) << "the sparse source could not be made";
-        ASSERT_EQ(SizeOf(source + "\\video.mkv"), kSize);
+        ASSERT_TRUE(big_file::MakeSource(source + "\\video.mkv")) << "the sparse source could not be made";
     }
     void TearDown() override {
         test_support::RemoveTree(out);

@@ -76,6 +76,12 @@ TEST(EntryNames, ANameThatCannotBeWrittenRefusesTheEntry) {
          std::nullopt},
         {"one more of them passes 255 units", root, Repeat(eAcute, 237), 3,
          NameRefusal{NameProblem::NameTooLong, "Restaurador de " + Repeat(eAcute, 237) + ".exe"}},
+
+        // The last part's name grows with the digits of its number, and is checked first.
+        {"the last part's name at 255 units", root, std::string(253, 'p'), 10,
+         NameRefusal{NameProblem::NameTooLong, "Restaurador de " + std::string(253, 'p') + ".exe"}},
+        {"one part more gives it a digit more", root, std::string(253, 'p'), 11,
+         NameRefusal{NameProblem::NameTooLong, std::string(253, 'p') + ".10"}},
     };
     if constexpr (kUtf8Build) {
         cases.push_back({"letters of three bytes are one unit", root, Repeat(sun, 236), 3, std::nullopt});
@@ -83,6 +89,13 @@ TEST(EntryNames, ANameThatCannotBeWrittenRefusesTheEntry) {
             {"letters beyond the first plane count as two units", root, Repeat(smile, 118), 3, std::nullopt});
         cases.push_back({"one more of them passes 255 units", root, Repeat(smile, 119), 3,
                          NameRefusal{NameProblem::NameTooLong, "Restaurador de " + Repeat(smile, 119) + ".exe"}});
+        cases.push_back({"a name of 255 bytes of UTF-8 is 85 units", root, Repeat(sun, 85), 1000, std::nullopt});
+        cases.push_back({"a part's name is counted in units: 252 of them and \".99\" fit", root, Repeat(smile, 126),
+                         100, NameRefusal{NameProblem::NameTooLong, "Restaurador de " + Repeat(smile, 126) + ".exe"}});
+        cases.push_back({"252 units and \".100\" do not", root, Repeat(smile, 126), 101,
+                         NameRefusal{NameProblem::NameTooLong, Repeat(smile, 126) + ".100"}});
+        cases.push_back({"254 units: already the first part's name passes", root, Repeat(smile, 127), 1,
+                         NameRefusal{NameProblem::NameTooLong, Repeat(smile, 127) + ".0"}});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);

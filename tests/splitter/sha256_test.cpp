@@ -8,18 +8,9 @@
 
 #include "common/Sha256.h"
 #include "common/Sha256Paths.h"
+#include "splitter/Thread/Sidecars.h"
 
 namespace {
-
-std::string Hex(const Sha256Digest& digest) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned char byte : digest.bytes) {
-        hex += kDigits[byte >> 4];
-        hex += kDigits[byte & 15];
-    }
-    return hex;
-}
 
 struct Path {
     const char* name;
@@ -67,20 +58,20 @@ TEST(Sha256, EveryPathGivesThePublishedVectors) {
         for (const Vector& v : vectors) {
             Sha256 whole(path.blocks);
             whole.Update(v.message.data(), v.message.size());
-            EXPECT_EQ(Hex(whole.Final()), v.digest) << path.name << ", " << v.message.size() << " bytes";
+            EXPECT_EQ(HexDigest(whole.Final()), v.digest) << path.name << ", " << v.message.size() << " bytes";
             // The same message a byte at a time goes through the pending block on every call.
             if (v.message.size() <= 1000) {
                 Sha256 bytewise(path.blocks);
                 for (char ch : v.message)
                     bytewise.Update(&ch, 1);
-                EXPECT_EQ(Hex(bytewise.Final()), v.digest) << path.name << ", byte by byte";
+                EXPECT_EQ(HexDigest(bytewise.Final()), v.digest) << path.name << ", byte by byte";
             }
         }
     }
     // What the splitter takes by itself is one of them and gives the same.
     Sha256 chosen;
     chosen.Update("abc", 3);
-    EXPECT_EQ(Hex(chosen.Final()), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(HexDigest(chosen.Final()), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
 
 TEST(Sha256, ThePathsAgreeOverLengthsAroundTheBlockAndPiecesOfAnySize) {
@@ -89,7 +80,7 @@ TEST(Sha256, ThePathsAgreeOverLengthsAroundTheBlockAndPiecesOfAnySize) {
     for (size_t length : lengths) {
         Sha256 reference(sha256_paths::PortableBlocks);
         reference.Update(data.data(), length);
-        const std::string expected = Hex(reference.Final());
+        const std::string expected = HexDigest(reference.Final());
         for (const Path& path : Paths()) {
             if (!path.available)
                 continue;
@@ -101,7 +92,7 @@ TEST(Sha256, ThePathsAgreeOverLengthsAroundTheBlockAndPiecesOfAnySize) {
                 at += size;
                 step = step * 3 + 1; // 1, 4, 13, 40, ...: pieces that straddle block ends every way
             }
-            EXPECT_EQ(Hex(pieces.Final()), expected) << path.name << ", " << length << " bytes";
+            EXPECT_EQ(HexDigest(pieces.Final()), expected) << path.name << ", " << length << " bytes";
         }
     }
 }
@@ -110,7 +101,7 @@ TEST(Sha256, FinalStartsAgain) {
     Sha256 sha;
     sha.Update("abc", 3);
     sha.Final();
-    EXPECT_EQ(Hex(sha.Final()), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(HexDigest(sha.Final()), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Pause, resume and stop reach the worker at its check points only: the start of a row and of a part.
 #include <gtest/gtest.h>
 
+#include "held_file.h"
 #include "split_fixture.h"
 
 namespace {
@@ -209,13 +210,12 @@ TEST(SplitControl, AStopInsideAPartRemovesThatPartAndKeepsTheWholeOnes) {
 TEST(SplitControl, AnIncompletePartThatCannotBeRemovedIsReported) {
     InsidePart run;
     // Another program has the part open and does not let it be deleted.
-    HANDLE holder = CreateFileW(winui::SystemPath(run.Part(1)).c_str(), GENERIC_READ,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    test_support::HeldFile holder(run.Part(1), FILE_SHARE_READ | FILE_SHARE_WRITE);
+    ASSERT_TRUE(holder.Held());
     run.worker->Terminate();
     run.gate.Open();
     bool ended = run.fx.WaitForEnd();
-    CloseHandle(holder);
+    holder.Release();
     ASSERT_TRUE(ended);
     EXPECT_EQ(run.fx.report.end, SplitEnd::Stopped);
     ASSERT_EQ(run.fx.report.entries.size(), 1u);

@@ -14,10 +14,8 @@
 
 namespace {
 
-using restorer_test::FindProcessWindow;
 using split_test::PartsMatch;
 using split_test::SplitFixture;
-using test_support::ClassName;
 using test_support::Exists;
 using test_support::Pattern;
 using test_support::TempDir;
@@ -30,20 +28,13 @@ struct Found {
     std::vector<std::string> texts; // texts of its static children
 };
 
-// The first visible dialog-class window of this process, with the texts of its labels.
-Found FindDialog() {
+// The first dialog this process shows, with the texts of its labels.
+Found DialogShown() {
     Found found;
-    found.dialog = FindProcessWindow(GetCurrentProcessId(), "#32770");
+    found.dialog = test_support::FindDialog();
     if (found.dialog) {
         found.title = WindowText(found.dialog);
-        EnumChildWindows(
-            found.dialog,
-            [](HWND child, LPARAM param) -> BOOL {
-                if (ClassName(child) == "Static")
-                    reinterpret_cast<Found*>(param)->texts.push_back(WindowText(child));
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&found));
+        found.texts = test_support::LabelTexts(found.dialog);
     }
     return found;
 }
@@ -88,7 +79,7 @@ void Answer(const std::vector<Step>& steps, HWND form, Seen& seen) {
         Found found;
         bool up = test_support::WaitUntil(
             [&] {
-                found = FindDialog();
+                found = DialogShown();
                 return found.dialog && !found.texts.empty() &&
                        GetDlgItem(found.dialog, step.browser ? IDOK : step.button);
             },

@@ -352,38 +352,6 @@ TEST(SplitWorker, FailuresEndTheRunWithTheirOperationAndTheHandlerRunsOnce) {
     EXPECT_EQ(ReadBytes(source / "a"), bytes) << "the source must stay as it was";
 }
 
-// A name repeated count times.
-std::string Repeated(const std::string& piece, int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i)
-        text += piece;
-    return text;
-}
-
-TEST(SplitWorker, PartNamesAreMeasuredInUtf16UnitsAgainstTheLongestName) {
-    const std::string cjk = Repeated("日", 85);    // 85 units, 255 bytes of UTF-8
-    const std::string emoji = Repeated("😀", 126);  // 252 units (surrogate pairs), 126 characters
-    const std::string longer = Repeated("😀", 127); // 254 units
-    struct Case {
-        std::string name;
-        int64_t parts;
-        std::string refused; // the part named in the refusal; empty when every name fits
-    } cases[] = {
-        {cjk, 1000, ""},
-        {emoji, 100, ""},                // "….99" is 255 units
-        {emoji, 101, emoji + ".100"},    // "….100" is 256
-        {longer, 1, longer + ".0"},      // already the first part passes
-        {longer, 0, ""},                 // an empty file has no parts to name
-        {std::string(253, 'p'), 10, ""}, // "….9" is 255
-        {std::string(253, 'p'), 11, std::string(253, 'p') + ".10"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(winui::Widen(c.name).size()) + " units, " + std::to_string(c.parts) + " parts");
-        std::optional<std::string> refused = OverlongPartName("C:\\destino\\" + c.name, c.parts);
-        EXPECT_EQ(refused.value_or(""), c.refused.empty() ? "" : "C:\\destino\\" + c.refused);
-    }
-}
-
 TEST(SplitWorker, APartNamePastTheLongestNameIsRefusedBeforeAnyPartIsWritten) {
     TempDir source, out;
     // 253 letters: "….0" to "….9" are names of 255 characters, "….10" would be 256; "Restaurador de ….exe" is

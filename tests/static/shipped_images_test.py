@@ -8,8 +8,8 @@
 - the splitter carries, as resource FILE / RECUPERADOR_BASE / language 3082, exactly the restorer template built
   for its own architecture;
 - both programs carry a manifest that asks for no elevation, and the splitter names its product;
-- the restorer declares per-monitor DPI awareness with its fallbacks, and carries its banner and its icon drawn
-  at each display scale it picks from.
+- both programs' manifests declare per-monitor DPI awareness (v2, then v1) with the older systems' true/pm;
+- the restorer carries its banner and its icon drawn at each display scale it picks from.
 
 usage: shipped_images_test.py REPO_ROOT
 """
@@ -74,12 +74,8 @@ class Resources:
 
 
 def restorer_scale_faults(resources):
-    """What keeps the restorer from drawing itself sharp at 100, 125, 150 and 200 %."""
+    """What keeps the restorer's pictures from showing sharp at 100, 125, 150 and 200 %."""
     faults = []
-    manifest = b"".join(resources.of_type(RT_MANIFEST))
-    for setting in (b">true/pm</dpiAware>", b">PerMonitorV2, PerMonitor</dpiAwareness>"):
-        if setting not in manifest:
-            faults.append(f"the manifest lacks {setting.decode()}")
     bitmaps = {name: data for (kind, name, _), data in resources.entries.items() if kind == RT_BITMAP}
     for number, percent in ((103, 100), (104, 125), (105, 150), (106, 200)):
         expected = ((228 * percent + 50) // 100, (68 * percent + 50) // 100)
@@ -99,6 +95,26 @@ def restorer_scale_faults(resources):
     return faults
 
 
+def dpi_awareness_faults(manifest):
+    """What keeps a manifest from declaring per-monitor awareness v2 with its fallbacks, where Windows reads it."""
+    import xml.etree.ElementTree as ET
+    try:
+        root = ET.fromstring(manifest)
+    except ET.ParseError as error:
+        return [f"manifest is not XML: {error}"]
+    settings = "{urn:schemas-microsoft-com:asm.v3}"
+    path = f"{settings}application/{settings}windowsSettings/"
+    aware = root.find(path + "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}dpiAware")
+    awareness = root.find(path + "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}dpiAwareness")
+    faults = []
+    if aware is None or (aware.text or "").strip().lower() != "true/pm":
+        faults.append("no dpiAware true/pm")
+    modes = [m.strip().lower() for m in (awareness.text or "").split(",")] if awareness is not None else []
+    if modes[:2] != ["permonitorv2", "permonitor"]:
+        faults.append(f"dpiAwareness is {modes}, not PerMonitorV2 then PerMonitor")
+    return faults
+
+
 def check(root, arch, faults):
     def load(name):
         path = os.path.join(root, "dist", arch, name)
@@ -114,6 +130,8 @@ def check(root, arch, faults):
         manifests = Resources(image).of_type(RT_MANIFEST)
         if not manifests or not all(b'level="asInvoker"' in m for m in manifests):
             faults.append(f"{arch}/{label}: no manifest asking for asInvoker")
+        for manifest in manifests:
+            faults.extend(f"{arch}/{label}: {fault}" for fault in dpi_awareness_faults(manifest))
 
     layout_faults = []
     check_restorer_layout(LAYOUT_ARCHES[arch], restorer, layout_faults)

@@ -1,16 +1,18 @@
 // Keys for tests: real keyboard input through SendInput, which reaches whatever window has the focus, exactly
-// as a user's keyboard does.
+// as a user's keyboard does; and what a screen reader learns of a control, which keyboard users rely on.
 #pragma once
 
 #include <windows.h>
+#include <oleacc.h>
 
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace test_keys {
 
 // The keys pressed in order and released in reverse order: {VK_MENU, 'R'} is Alt+R.
-inline void Chord(std::initializer_list<WORD> keys) {
+inline void Chord(const std::vector<WORD>& keys) {
     std::vector<INPUT> inputs;
     for (WORD key : keys) {
         INPUT input{};
@@ -18,7 +20,7 @@ inline void Chord(std::initializer_list<WORD> keys) {
         input.ki.wVk = key;
         inputs.push_back(input);
     }
-    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) {
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
         INPUT input{};
         input.type = INPUT_KEYBOARD;
         input.ki.wVk = *key;
@@ -26,6 +28,10 @@ inline void Chord(std::initializer_list<WORD> keys) {
         inputs.push_back(input);
     }
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+inline void Chord(std::initializer_list<WORD> keys) {
+    Chord(std::vector<WORD>(keys));
 }
 
 inline void Press(WORD key) {
@@ -39,6 +45,37 @@ inline HWND FocusOf(HWND window) {
     if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info))
         return nullptr;
     return info.hwndFocus;
+}
+
+// A control as the accessibility interface shows it: its role (ROLE_SYSTEM_*) and its name. read is false when
+// the interface gave no object or no answer. Needs COM on the calling thread, and oleacc to link.
+struct Accessible {
+    bool read = false;
+    long role = 0;
+    std::wstring name;
+};
+
+inline Accessible AccessibleOf(HWND control) {
+    Accessible seen;
+    IAccessible* object = nullptr;
+    if (AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                   reinterpret_cast<void**>(&object)) != S_OK ||
+        !object)
+        return seen;
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    VARIANT role;
+    VariantInit(&role);
+    BSTR name = nullptr;
+    seen.read =
+        object->get_accRole(self, &role) == S_OK && role.vt == VT_I4 && object->get_accName(self, &name) == S_OK;
+    seen.role = role.vt == VT_I4 ? role.lVal : 0;
+    seen.name = name ? name : L"";
+    SysFreeString(name);
+    object->Release();
+    return seen;
 }
 
 } // namespace test_keys

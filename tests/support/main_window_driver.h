@@ -24,6 +24,7 @@
 
 namespace main_test {
 
+using test_support::FindDialog;
 using test_support::Settle;
 
 // A number text written with the locale's decimal separator in place of each point.
@@ -48,27 +49,6 @@ inline void Type(HWND box, const std::string& text) {
     for (wchar_t c : winui::Widen(text))
         PostMessageW(box, WM_CHAR, static_cast<WPARAM>(c), 1);
     Settle();
-}
-
-// The windows of the dialog class that this thread shows: the file-open dialog and the message boxes.
-inline HWND FindDialog(DWORD thread) {
-    struct Search {
-        DWORD thread;
-        HWND found;
-    } search{thread, nullptr};
-    EnumThreadWindows(
-        thread,
-        [](HWND hwnd, LPARAM data) -> BOOL {
-            wchar_t cls[32] = {};
-            GetClassNameW(hwnd, cls, 32);
-            if (std::wstring(cls) == L"#32770" && IsWindowVisible(hwnd)) {
-                reinterpret_cast<Search*>(data)->found = hwnd;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
 }
 
 // The MB_* flags a message box was shown with, read from its window: the buttons it has and its icon.

@@ -4,8 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "restorer_driver.h"
+#include "key_input.h"
 #include "mouse_input.h"
+#include "restorer_driver.h"
 #include "splitter/Main/MainLayout.h"
 #include "ui_test_support.h"
 #include "winui/Utf8.h"
@@ -24,26 +25,14 @@ using restorer_test::Box;
 using restorer_test::Bytes;
 using restorer_test::FindProcessWindow;
 using restorer_test::kRestaurar;
-using restorer_test::Pattern;
 using restorer_test::ReadBox;
 using restorer_test::RestorerProcess;
-using restorer_test::WaitFor;
 using restorer_test::WindowText;
-// Files and folders of any name, through the wide calls.
-inline Bytes ReadAll(const std::string& path) {
-    return test_support::ReadBytes(path);
-}
-inline void WriteAll(const std::string& path, const Bytes& bytes) {
-    test_support::WriteBytes(path, bytes);
-}
-
-// A fresh folder, removed with everything in it (names of any script) at the end. The shell's headers have a
-// Folder of their own, hence the name.
-class TestFolder : public test_support::TempDir {
-public:
-    const std::string& Path() const { return path(); }
-    std::vector<std::string> Names() const { return test_support::FolderNames(path()); }
-};
+using test_support::Pattern;
+using test_support::ReadBytes;
+using test_support::TempDir;
+using test_support::WaitUntil;
+using test_support::WriteBytes;
 
 inline constexpr int kFileNameCombo = 0x47C; // the open dialog's file name box, explorer style
 inline constexpr int kFileNameEdit = 0x480;  // the same box, old style
@@ -175,14 +164,7 @@ inline void TypeCharacters(const std::string& text) {
     }
 }
 
-// The window that has the keyboard focus in the thread that owns window.
-inline HWND FocusOf(HWND window) {
-    GUITHREADINFO info{};
-    info.cbSize = sizeof info;
-    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info))
-        return nullptr;
-    return info.hwndFocus;
-}
+using test_keys::FocusOf;
 
 inline bool HasFocus(HWND control) {
     HWND focus = FocusOf(control);
@@ -196,7 +178,7 @@ inline bool ClickOn(HWND control) {
     GetClientRect(control, &client);
     POINT centre{client.right / 2, client.bottom / 2};
     ClientToScreen(control, &centre);
-    bool ready = WaitFor(
+    bool ready = WaitUntil(
         [&] {
             if (GetForegroundWindow() != root)
                 SetForegroundWindow(root);
@@ -259,7 +241,7 @@ protected:
     void Start(const std::vector<std::string>& arguments = {}) {
         std::string exe = std::string(FRAGMO_DIST_DIR) + "\\FragmoXL.exe";
         std::replace(exe.begin(), exe.end(), '/', '\\');
-        program_ = std::make_unique<ProgramProcess>(exe, work_.Path(), arguments);
+        program_ = std::make_unique<ProgramProcess>(exe, work_.path(), arguments);
         ASSERT_TRUE(program_->Started()) << "cannot start " << exe << ", error " << GetLastError();
         ASSERT_TRUE(Await([&] { return (main_ = FindProcessWindow(program_->Id(), "Fragmo.TMainForm")) != nullptr; },
                           "the main window"));
@@ -274,14 +256,14 @@ protected:
         ADD_FAILURE() << "a box nobody expected: \"" << box.caption << "\": \"" << box.text << "\"";
         for (int button : {IDCANCEL, IDNO, IDOK})
             PostMessageW(dialog.window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
-        WaitFor([&] { return !IsWindow(dialog.window); }, 5000);
+        WaitUntil([&] { return !IsWindow(dialog.window); }, 5000);
         return false;
     }
 
     // Polls until done() holds; a message box that comes up meanwhile ends the wait as a failure.
     bool Await(const std::function<bool()>& done, const std::string& what, int timeoutMs = kStep) {
         bool boxSeen = false;
-        bool held = WaitFor(
+        bool held = WaitUntil(
             [&] {
                 if (!NoBoxShown()) {
                     boxSeen = true;
@@ -380,7 +362,7 @@ protected:
         return ClickOn(box) && Await([&] { return HasFocus(box); }, "the keyboard focus in a box");
     }
 
-    TestFolder work_;
+    TempDir work_;
     std::unique_ptr<ProgramProcess> program_;
     HWND main_ = nullptr;
 };

@@ -2,17 +2,13 @@
 // template, the program started there, real pointer input, and its message boxes read and answered.
 #pragma once
 
-#include "folder_names.h"
 #include "mouse_input.h"
+#include "ui_test_support.h"
 
 #include <windows.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,85 +16,17 @@ namespace restorer_test {
 
 using Bytes = std::vector<char>;
 
-inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 15000) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        Sleep(10);
-    }
-    return true;
-}
-
-inline Bytes ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteAll(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline bool Exists(const std::string& path) {
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-// Bytes that differ from part to part and from position to position, so a misplaced block shows.
-inline Bytes Pattern(std::size_t size, std::uint32_t seed) {
-    Bytes bytes(size);
-    std::uint32_t state = seed * 2654435761u + 1;
-    for (char& b : bytes) {
-        state = state * 1664525u + 1013904223u;
-        b = static_cast<char>(state >> 24);
-    }
-    return bytes;
-}
-
-// A fresh, empty folder, removed with everything in it at the end.
-class Folder {
-public:
-    // In the system's temporary folder, or under base (ending in a backslash).
-    explicit Folder(std::string base = std::string()) {
-        if (base.empty()) {
-            char temp[MAX_PATH];
-            GetTempPathA(MAX_PATH, temp);
-            base = temp;
-        }
-        static int counter = 0;
-        do {
-            path_ = base + "restorer_test_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++counter);
-        } while (!CreateDirectoryA(path_.c_str(), nullptr));
-    }
-    ~Folder() {
-        WIN32_FIND_DATAA found;
-        HANDLE search = FindFirstFileA((path_ + "\\*").c_str(), &found);
-        if (search != INVALID_HANDLE_VALUE) {
-            do {
-                std::string file = path_ + "\\" + found.cFileName;
-                SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileA(file.c_str());
-            } while (FindNextFileA(search, &found));
-            FindClose(search);
-        }
-        RemoveDirectoryA(path_.c_str());
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-
-    const std::string& Path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "\\" + name; }
-
-    std::vector<std::string> Names() const { return test_support::FolderNames(path_); }
-
-private:
-    std::string path_;
-};
+using test_support::Exists;
+using test_support::Pattern;
+using test_support::ReadBytes;
+using test_support::TempDir;
+using test_support::WaitUntil;
+using test_support::WriteBytes;
 
 // Writes the three fields the way the splitter does, with offsets of its own: text and NUL, count little-endian.
 inline void PatchRestorer(const std::string& exe, const std::string& title, const std::string& name,
                           std::int32_t count) {
-    Bytes image = ReadAll(exe);
+    Bytes image = ReadBytes(exe);
     auto put = [&](std::size_t at, const std::string& text) {
         std::copy(text.begin(), text.end(), image.begin() + static_cast<std::ptrdiff_t>(at));
         image[at + text.size()] = 0;
@@ -107,13 +35,13 @@ inline void PatchRestorer(const std::string& exe, const std::string& title, cons
     put(7084, name);
     for (int i = 0; i < 4; ++i)
         image[7597 + i] = static_cast<char>((static_cast<std::uint32_t>(count) >> (8 * i)) & 0xFF);
-    WriteAll(exe, image);
+    WriteBytes(exe, image);
 }
 
 // The check block the way the splitter writes it, at an offset of the test's own: "FXLCHECK", the version, four
 // zero bytes, the file's size in 8 bytes, its CRC-32 in 4, four zero bytes; little-endian.
 inline void PatchCheckBlock(const std::string& exe, std::uint64_t size, std::uint32_t crc, std::uint32_t version = 1) {
-    Bytes image = ReadAll(exe);
+    Bytes image = ReadBytes(exe);
     char* block = image.data() + 7608;
     std::fill(block, block + 32, 0);
     std::copy_n("FXLCHECK", 8, block);
@@ -123,20 +51,20 @@ inline void PatchCheckBlock(const std::string& exe, std::uint64_t size, std::uin
     }
     for (int i = 0; i < 8; ++i)
         block[16 + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
-    WriteAll(exe, image);
+    WriteBytes(exe, image);
 }
 
 // A check block of zeros, as a restorer patched only in its three fields has.
 inline void ClearCheckBlock(const std::string& exe) {
-    Bytes image = ReadAll(exe);
+    Bytes image = ReadBytes(exe);
     std::fill(image.begin() + 7608, image.begin() + 7608 + 32, 0);
-    WriteAll(exe, image);
+    WriteBytes(exe, image);
 }
 
 // The name block the way the splitter writes it, at an offset of the test's own: "FXLWNAME", version 1, the length
 // in UTF-16 units, then the name and zeros up to 256 units; little-endian. An empty name clears the block.
 inline void PatchNameBlock(const std::string& exe, const std::wstring& name, std::uint32_t version = 1) {
-    Bytes image = ReadAll(exe);
+    Bytes image = ReadBytes(exe);
     char* block = image.data() + 7640;
     std::fill(block, block + 528, 0);
     if (!name.empty()) {
@@ -151,7 +79,7 @@ inline void PatchNameBlock(const std::string& exe, const std::wstring& name, std
             block[17 + 2 * i] = static_cast<char>((name[i] >> 8) & 0xFF);
         }
     }
-    WriteAll(exe, image);
+    WriteBytes(exe, image);
 }
 
 inline std::string TemplatePath() {
@@ -251,7 +179,7 @@ public:
         started_ = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                   folder.empty() ? nullptr : folder.c_str(), &startup, &info_) != FALSE;
         if (started_)
-            WaitFor([&] { return (window_ = FindProcessWindow(info_.dwProcessId, "Buttons")) != nullptr; });
+            WaitUntil([&] { return (window_ = FindProcessWindow(info_.dwProcessId, "Buttons")) != nullptr; });
     }
     RestorerProcess(const std::string& exe, const std::string& folder) {
         STARTUPINFOA startup{};
@@ -260,7 +188,7 @@ public:
         started_ = CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
                                   &startup, &info_) != FALSE;
         if (started_)
-            WaitFor([&] { return (window_ = FindProcessWindow(info_.dwProcessId, "Buttons")) != nullptr; });
+            WaitUntil([&] { return (window_ = FindProcessWindow(info_.dwProcessId, "Buttons")) != nullptr; });
     }
     ~RestorerProcess() {
         if (!started_)
@@ -291,12 +219,12 @@ public:
         ClientToScreen(window_, &screen);
         SetForegroundWindow(window_);
         // The buttons are controls of the window: the point may find one of them.
-        bool ready = WaitFor([&] {
+        bool ready = WaitUntil([&] {
             HWND under = WindowFromPoint(screen);
             return GetForegroundWindow() == window_ && (under == window_ || IsChild(window_, under));
         });
         test_input::SendPointer(window_, at, 0);
-        return WaitFor([&] {
+        return WaitUntil([&] {
             POINT cursor;
             return ready && GetCursorPos(&cursor) && cursor.x == screen.x && cursor.y == screen.y;
         });
@@ -317,19 +245,19 @@ public:
     // The next message box the program shows, or a box with no window when none came in time.
     Box WaitForBox(int timeoutMs = 30000) {
         HWND box = nullptr;
-        WaitFor([&] { return (box = FindProcessWindow(info_.dwProcessId, "#32770")) != nullptr; }, timeoutMs);
+        WaitUntil([&] { return (box = FindProcessWindow(info_.dwProcessId, "#32770")) != nullptr; }, timeoutMs);
         if (box == nullptr)
             return Box{};
         // The text is set while the box is built; wait until it is there.
         Box read;
-        WaitFor([&] { return !(read = ReadBox(box)).text.empty(); }, 5000);
+        WaitUntil([&] { return !(read = ReadBox(box)).text.empty(); }, 5000);
         return read;
     }
 
     // Answers the box with its OK button and waits until it is gone.
     bool CloseBox(const Box& box) {
         PostMessageA(box.window, WM_COMMAND, IDOK, 0);
-        return WaitFor([&] { return !IsWindow(box.window); });
+        return WaitUntil([&] { return !IsWindow(box.window); });
     }
 
     // Waits for the end of the program; true with its exit code when it ended in time.

@@ -1,6 +1,7 @@
 // Helpers for tests that need a message loop, real files in a fresh folder, or windows of other threads.
 #pragma once
 
+#include "folder_names.h"
 #include "winui/Application.h"
 #include "winui/Utf8.h"
 
@@ -82,6 +83,45 @@ inline std::string BoxText(HWND box) {
     return text;
 }
 
+// The first visible window of the dialog class (the file-open dialog, the folder browser, a message box) that the
+// given thread shows, or that any thread of this process shows when thread is 0.
+inline HWND FindDialog(DWORD thread = 0) {
+    struct Search {
+        DWORD thread;
+        HWND found;
+    } search{thread, nullptr};
+    const WNDENUMPROC check = [](HWND window, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(data);
+        DWORD process = 0;
+        const DWORD owner = GetWindowThreadProcessId(window, &process);
+        const bool ours = s->thread ? owner == s->thread : process == GetCurrentProcessId();
+        if (ours && IsWindowVisible(window) && ClassName(window) == "#32770") {
+            s->found = window;
+            return FALSE;
+        }
+        return TRUE;
+    };
+    if (thread)
+        EnumThreadWindows(thread, check, reinterpret_cast<LPARAM>(&search));
+    else
+        EnumWindows(check, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The texts of a window's labels (the static controls among its descendants, shown or not), in window order.
+inline std::vector<std::string> LabelTexts(HWND window) {
+    std::vector<std::string> texts;
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM param) -> BOOL {
+            if (ClassName(child) == "Static")
+                reinterpret_cast<std::vector<std::string>*>(param)->push_back(WindowText(child));
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&texts));
+    return texts;
+}
+
 inline void RemoveTree(const std::string& folder) {
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW(winui::SystemPath(folder + "\\*").c_str(), &found);
@@ -105,12 +145,18 @@ inline void RemoveTree(const std::string& folder) {
 // A fresh, empty folder under the temporary folder, removed with everything in it at the end.
 class TempDir {
 public:
-    TempDir() {
-        wchar_t base[MAX_PATH];
-        GetTempPathW(MAX_PATH, base);
+    // In the system's temporary folder, or in base (a folder, with or without its final backslash).
+    explicit TempDir(std::string base = std::string()) {
+        if (base.empty()) {
+            wchar_t temp[MAX_PATH];
+            GetTempPathW(MAX_PATH, temp);
+            base = winui::Narrow(temp);
+        } else if (base.back() != '\\') {
+            base += '\\';
+        }
         static int counter = 0;
         for (;;) {
-            path_ = winui::Narrow(base) + "fragmo_test_" + std::to_string(GetCurrentProcessId()) + "_" +
+            path_ = base + "fragmo_test_" + std::to_string(GetCurrentProcessId()) + "_" +
                     std::to_string(GetTickCount()) + "_" + std::to_string(++counter);
             if (CreateDirectoryW(winui::SystemPath(path_).c_str(), nullptr))
                 break;
@@ -124,6 +170,8 @@ public:
     // The folder with its final backslash.
     std::string folder() const { return path_ + "\\"; }
     std::string operator/(const std::string& name) const { return path_ + "\\" + name; }
+    // The names it holds (UTF-8), in the order the system lists them.
+    std::vector<std::string> Names() const { return FolderNames(path_); }
 
 private:
     std::string path_;

@@ -1,19 +1,23 @@
 // The programs that ship, dist/win32/FragmoXL.exe and the restorer it writes, run under 32-bit wine and worked
 // from this 64-bit driver as a user works them: a file named on the splitter's command line, the part size typed,
 // Add and Split clicked, the folder browser answered; then the restorer written beside the parts clicked, whole
-// and with a damaged part. The 4.5 GiB case needs FRAGMO_BIG_DISK, a folder on a disk of its own.
+// and with a damaged part, or worked from the keyboard alone; and a file whose name the ANSI code page cannot
+// spell, split and rebuilt. The 4.5 GiB case needs FRAGMO_BIG_DISK, a folder on a disk of its own.
 // tests/win32/stage.sh runs each case in a process of its own, under the processor model it chooses.
 #include <gtest/gtest.h>
 
+#include "big_file.h"
+#include "key_input.h"
 #include "program_driver.h"
 #include "screen_capture.h"
 #include "ui_test_support.h"
+#include "unicode_names.h"
+#include "winui/Utf8.h"
 
 #include <shlobj.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -21,7 +25,6 @@ namespace {
 using namespace e2e_test;
 
 constexpr std::size_t kCheckOffset = 7608; // the check block in the restorer's file
-constexpr int64_t kGiB = int64_t{1} << 30;
 // The first folder browser of a fresh prefix fills wine's 32-bit shell folders first, on an emulated processor.
 constexpr int kBrowserMs = 90000;
 const std::string kVerified = "Archivo Restaurado\nSe ha comprobado que es idéntico al original.";
@@ -50,7 +53,7 @@ private:
 
 // A file read whole in large blocks, given to fn block by block; false when it cannot be read.
 template <typename Fn> bool ForEachBlock(const std::string& path, Fn fn) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    HANDLE file = CreateFileW(winui::Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
@@ -69,13 +72,6 @@ template <typename Fn> bool ForEachBlock(const std::string& path, Fn fn) {
     }
     CloseHandle(file);
     return ok;
-}
-
-int64_t SizeOf(const std::string& path) {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
-        return -1;
-    return (static_cast<int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
 // The size and CRC-32 a file's restorer must record, computed here from the file itself.
@@ -97,7 +93,7 @@ Record RecordOf(const std::string& path) {
 
 // The check block as read from a restorer: "FXLCHECK", version, zero, size, CRC-32, zero; little-endian.
 void ExpectCheckBlock(const std::string& exe, const Record& expected) {
-    Bytes image = ReadAll(exe);
+    Bytes image = ReadBytes(exe);
     ASSERT_GE(image.size(), kCheckOffset + 32) << exe;
     const unsigned char* block = reinterpret_cast<const unsigned char*>(image.data()) + kCheckOffset;
     auto number = [&](std::size_t at, int bytes) {
@@ -112,30 +108,6 @@ void ExpectCheckBlock(const std::string& exe, const Record& expected) {
     EXPECT_EQ(number(16, 8), expected.size) << "size";
     EXPECT_EQ(number(24, 4), expected.crc) << "CRC-32";
     EXPECT_EQ(number(28, 4), 0u);
-}
-
-// The offset of the first byte where two files differ, or -1 when they are equal.
-int64_t FirstDifference(const std::string& a, const std::string& b) {
-    HANDLE fb = CreateFileA(b.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
-                            nullptr);
-    if (fb == INVALID_HANDLE_VALUE)
-        return 0;
-    int64_t at = 0, difference = -1;
-    auto other = std::make_unique<char[]>(8 << 20);
-    bool read = ForEachBlock(a, [&](const char* data, DWORD size) {
-        DWORD got = 0;
-        if (difference >= 0)
-            return;
-        if (!ReadFile(fb, other.get(), size, &got, nullptr) || got != size || std::memcmp(data, other.get(), size) != 0)
-            difference = at;
-        at += size;
-    });
-    char extra = 0;
-    DWORD got = 0;
-    if (difference < 0 && (!read || (ReadFile(fb, &extra, 1, &got, nullptr) && got != 0)))
-        difference = at;
-    CloseHandle(fb);
-    return difference;
 }
 
 std::vector<std::string> Sorted(std::vector<std::string> names) {
@@ -258,10 +230,10 @@ protected:
 };
 
 TEST_F(ShippedPair, TheSplitterSplitsAFileNamedOnItsCommandLineAndRecordsItsSizeAndCrc) {
-    TestFolder source;
+    TempDir source;
     const std::string file = source / kName;
     const Bytes original = Pattern(kSize, 11);
-    WriteAll(file, original);
+    WriteBytes(file, original);
     const std::string out = SplitFolder();
     test_support::RemoveTree(out);
     ASSERT_TRUE(CreateDirectoryA(out.c_str(), nullptr)) << out;
@@ -273,14 +245,14 @@ TEST_F(ShippedPair, TheSplitterSplitsAFileNamedOnItsCommandLineAndRecordsItsSize
         const std::size_t at = static_cast<std::size_t>(n) * kPart;
         const Bytes expected(original.begin() + static_cast<std::ptrdiff_t>(at),
                              original.begin() + static_cast<std::ptrdiff_t>(std::min(kSize, at + kPart)));
-        EXPECT_TRUE(ReadAll(out + "\\" + kName + "." + std::to_string(n)) == expected) << "part " << n;
+        EXPECT_TRUE(ReadBytes(out + "\\" + kName + "." + std::to_string(n)) == expected) << "part " << n;
     }
-    EXPECT_TRUE(ReadAll(file) == original) << "the source file changed";
+    EXPECT_TRUE(ReadBytes(file) == original) << "the source file changed";
     ExpectCheckBlock(out + "\\Restaurador de " + kName + ".exe", RecordOf(file));
 }
 
 // A fresh folder holding the parts and the restorer of the split above.
-void CopySplit(const TestFolder& folder) {
+void CopySplit(const TempDir& folder) {
     const std::string from = SplitFolder();
     ASSERT_EQ(Sorted(test_support::FolderNames(from)), SplitNames(kName, kParts))
         << "the split case left no parts in " << from;
@@ -288,31 +260,37 @@ void CopySplit(const TestFolder& folder) {
         ASSERT_TRUE(CopyFileA((from + "\\" + name).c_str(), (folder / name).c_str(), TRUE)) << name;
 }
 
-TEST_F(ShippedPair, TheRestorerClickedRebuildsTheFileAndSaysItIsVerified) {
-    TestFolder folder;
-    ASSERT_NO_FATAL_FAILURE(CopySplit(folder));
-    RestorerProcess restorer(folder / ("Restaurador de " + kName + ".exe"), folder.Path());
+// The restorer at exe, started in folder and clicked on "Restaurar" as a user does: its box must say that the file
+// was rebuilt and verified.
+void RestoreByClick(const std::string& exe, const std::string& folder, int runMs) {
+    RestorerProcess restorer(winui::Widen(exe), winui::Widen(folder));
     ASSERT_NE(restorer.Window(), nullptr) << "no restorer window";
     ASSERT_TRUE(restorer.Click(kRestaurar)) << "the pointer did not reach \"Restaurar\"";
-    Box box = restorer.WaitForBox(60000);
+    Box box = restorer.WaitForBox(runMs);
     ASSERT_NE(box.window, nullptr) << "no box after the click on \"Restaurar\"";
     EXPECT_EQ(box.text, kVerified);
     EXPECT_TRUE(restorer.CloseBox(box));
-    EXPECT_TRUE(ReadAll(folder / kName) == Pattern(kSize, 11)) << "the rebuilt file differs from the original";
+}
+
+TEST_F(ShippedPair, TheRestorerClickedRebuildsTheFileAndSaysItIsVerified) {
+    TempDir folder;
+    ASSERT_NO_FATAL_FAILURE(CopySplit(folder));
+    ASSERT_NO_FATAL_FAILURE(RestoreByClick(folder / ("Restaurador de " + kName + ".exe"), folder.path(), 60000));
+    EXPECT_TRUE(ReadBytes(folder / kName) == Pattern(kSize, 11)) << "the rebuilt file differs from the original";
     std::vector<std::string> expected = SplitNames(kName, kParts);
     expected.push_back(kName);
     EXPECT_EQ(Sorted(folder.Names()), Sorted(expected));
 }
 
 TEST_F(ShippedPair, TheRestorerRefusesAPartWithAFlippedByteAndLeavesNothing) {
-    TestFolder folder;
+    TempDir folder;
     ASSERT_NO_FATAL_FAILURE(CopySplit(folder));
     const std::string damaged = folder / (kName + ".2");
-    Bytes part = ReadAll(damaged);
+    Bytes part = ReadBytes(damaged);
     part[part.size() / 2] ^= 0x10;
-    WriteAll(damaged, part);
+    WriteBytes(damaged, part);
 
-    RestorerProcess restorer(folder / ("Restaurador de " + kName + ".exe"), folder.Path());
+    RestorerProcess restorer(folder / ("Restaurador de " + kName + ".exe"), folder.path());
     ASSERT_NE(restorer.Window(), nullptr) << "no restorer window";
     ASSERT_TRUE(restorer.Click(kRestaurar)) << "the pointer did not reach \"Restaurar\"";
     Box box = restorer.WaitForBox(60000);
@@ -326,95 +304,104 @@ TEST_F(ShippedPair, TheRestorerRefusesAPartWithAFlippedByteAndLeavesNothing) {
     EXPECT_EQ(Sorted(folder.Names()), SplitNames(kName, kParts));
 }
 
-// Marks where 31- and 32-bit sizes break; everything else of the 4.5 GiB file is zero (and costs nothing).
-struct Mark {
-    int64_t at;
-    char byte;
-};
-constexpr int64_t kBigSize = 4 * kGiB + kGiB / 2 + 12345;
-const Mark kMarks[] = {
-    {0, 'a'},
-    {2 * kGiB - 1, 'b'},
-    {2 * kGiB, 'c'},
-    {2 * kGiB + 1, 'd'},
-    {4 * kGiB - 2, 'e'},
-    {4 * kGiB - 1, 'f'},
-    {4 * kGiB, 'g'},
-    {4 * kGiB + 1, 'h'},
-    {kBigSize - 1, 'z'},
-};
-
-bool WriteAt(HANDLE file, int64_t at, const void* data, DWORD size) {
-    LARGE_INTEGER where{};
-    where.QuadPart = at;
-    DWORD written = 0;
-    return SetFilePointerEx(file, where, nullptr, FILE_BEGIN) && WriteFile(file, data, size, &written, nullptr) &&
-           written == size;
-}
-
-char ReadAt(const std::string& path, int64_t at) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    char byte = '?';
-    LARGE_INTEGER where{};
-    where.QuadPart = at;
-    DWORD got = 0;
-    if (file != INVALID_HANDLE_VALUE && SetFilePointerEx(file, where, nullptr, FILE_BEGIN))
-        ReadFile(file, &byte, 1, &got, nullptr);
-    if (file != INVALID_HANDLE_VALUE)
-        CloseHandle(file);
-    return got == 1 ? byte : '?';
-}
-
 TEST_F(ShippedPair, AFileOf4_5GiBIsSplitIntoPartsOf4GiBLessOneByteAndRebuilt) {
     const std::string disk = test_support::DriveFolder("FRAGMO_BIG_DISK");
     ASSERT_FALSE(disk.empty()) << "FRAGMO_BIG_DISK names no folder";
     const std::string source = disk + "\\fuente", out = disk + "\\partes", file = source + "\\video.mkv";
     ASSERT_TRUE(CreateDirectoryA(source.c_str(), nullptr));
     ASSERT_TRUE(CreateDirectoryA(out.c_str(), nullptr));
-    {
-        HANDLE made = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        ASSERT_NE(made, INVALID_HANDLE_VALUE);
-        LARGE_INTEGER end{};
-        end.QuadPart = kBigSize;
-        bool ok = SetFilePointerEx(made, end, nullptr, FILE_BEGIN) && SetEndOfFile(made);
-        for (const Mark& mark : kMarks)
-            ok = ok && WriteAt(made, mark.at, &mark.byte, 1);
-        CloseHandle(made);
-        ASSERT_TRUE(ok) << "the sparse source could not be made";
-    }
-    const int64_t part = 4 * kGiB - 1;
+    ASSERT_TRUE(big_file::MakeSource(file)) << "the sparse source could not be made";
+    const int64_t part = 4 * big_file::kGiB - 1;
     ASSERT_NO_FATAL_FAILURE(SplitFromCommandLine(file, std::to_string(part), out, 900000));
 
     EXPECT_EQ(Sorted(test_support::FolderNames(out)), SplitNames("video.mkv", 2));
-    EXPECT_EQ(SizeOf(out + "\\video.mkv.0"), part);
-    EXPECT_EQ(SizeOf(out + "\\video.mkv.1"), kBigSize - part);
-    for (const Mark& mark : kMarks)
-        EXPECT_EQ(ReadAt(out + "\\video.mkv." + std::to_string(mark.at / part), mark.at % part), mark.byte)
+    EXPECT_EQ(big_file::SizeOf(out + "\\video.mkv.0"), part);
+    EXPECT_EQ(big_file::SizeOf(out + "\\video.mkv.1"), big_file::kSize - part);
+    for (const big_file::Mark& mark : big_file::kMarks)
+        EXPECT_EQ(big_file::ReadAt(out + "\\video.mkv." + std::to_string(mark.at / part), mark.at % part), mark.byte)
             << "the mark at " << mark.at;
     const std::string exe = out + "\\Restaurador de video.mkv.exe";
     ExpectCheckBlock(exe, RecordOf(file));
 
-    {
-        RestorerProcess restorer(exe, out);
-        ASSERT_NE(restorer.Window(), nullptr) << "no restorer window";
-        ASSERT_TRUE(restorer.Click(kRestaurar)) << "the pointer did not reach \"Restaurar\"";
-        Box box = restorer.WaitForBox(900000);
-        ASSERT_NE(box.window, nullptr) << "no box after the click on \"Restaurar\"";
-        EXPECT_EQ(box.text, kVerified);
-        EXPECT_TRUE(restorer.CloseBox(box));
-    }
+    ASSERT_NO_FATAL_FAILURE(RestoreByClick(exe, out, 900000));
     // The parts go before the comparison: the disk never holds the parts and the copy twice.
     DeleteFileA((out + "\\video.mkv.0").c_str());
     DeleteFileA((out + "\\video.mkv.1").c_str());
-    EXPECT_EQ(SizeOf(out + "\\video.mkv"), kBigSize);
-    EXPECT_EQ(FirstDifference(file, out + "\\video.mkv"), -1) << "the rebuilt file differs from the original";
+    EXPECT_EQ(big_file::SizeOf(out + "\\video.mkv"), big_file::kSize);
+    EXPECT_EQ(big_file::FirstDifference(file, out + "\\video.mkv"), -1) << "the rebuilt file differs from the original";
     test_support::RemoveTree(out);
     test_support::RemoveTree(source);
 }
 
-// To come, once the splitter takes any Unicode name and the restorer takes the keyboard:
-//   - a file whose name lies outside the ANSI code page, split and rebuilt;
-//   - a restorer used from the keyboard alone.
+// Cyrillic, CJK and a character beyond 16 bits: no ANSI code page spells this name, so the splitter must take it
+// wide from its command line and the restorer must find its parts and name the file by its wide name block.
+const std::string kWideName = "видео 日本語 😀.bin";
+
+TEST_F(ShippedPair, ANameOutsideTheAnsiCodePageIsSplitAndRebuiltUnderThatName) {
+    ASSERT_FALSE(unicode_test::HasExactAnsiForm(kWideName)) << "code page " << GetACP() << " spells " << kWideName;
+    TempDir source, out;
+    const std::string file = source / kWideName;
+    const Bytes original = Pattern(kSize, 13);
+    WriteBytes(file, original);
+
+    ASSERT_NO_FATAL_FAILURE(SplitFromCommandLine(file, std::to_string(kPart), out.path(), 60000));
+
+    EXPECT_EQ(Sorted(out.Names()), SplitNames(kWideName, kParts));
+    const std::string exe = out / ("Restaurador de " + kWideName + ".exe");
+    ExpectCheckBlock(exe, RecordOf(file));
+    ASSERT_NO_FATAL_FAILURE(RestoreByClick(exe, out.path(), 60000));
+    EXPECT_TRUE(ReadBytes(out / kWideName) == original) << "the rebuilt file differs from the original";
+    std::vector<std::string> expected = SplitNames(kWideName, kParts);
+    expected.push_back(kWideName);
+    EXPECT_EQ(Sorted(out.Names()), Sorted(expected));
+    EXPECT_TRUE(ReadBytes(file) == original) << "the source file changed";
+}
+
+// The restorer from the keyboard alone: "Restaurar" has the focus when the window opens, so Enter restores at
+// once; Enter answers the box, and Esc then ends the program.
+TEST_F(ShippedPair, TheRestorerFromTheKeyboardRestoresOnEnterAndLeavesOnEsc) {
+    TempDir folder;
+    ASSERT_NO_FATAL_FAILURE(CopySplit(folder));
+    // The pointer off the window, so that only the keys reach it.
+    SetCursorPos(2, 2);
+    RestorerProcess restorer(folder / ("Restaurador de " + kName + ".exe"), folder.path());
+    HWND window = restorer.Window();
+    ASSERT_NE(window, nullptr) << "no restorer window";
+    HWND restaurar = FindWindowExW(window, nullptr, L"Button", L"&Restaurar");
+    ASSERT_NE(restaurar, nullptr) << "no button \"Restaurar\"";
+    auto toFront = [](HWND front) {
+        return WaitUntil(
+            [&] {
+                if (GetForegroundWindow() != front)
+                    SetForegroundWindow(front);
+                return GetForegroundWindow() == front;
+            },
+            kStep);
+    };
+    ASSERT_TRUE(toFront(window)) << "the restorer did not come to the front";
+    ASSERT_TRUE(WaitUntil([&] { return test_keys::FocusOf(window) == restaurar; }, kStep))
+        << "\"Restaurar\" has not the focus when the window opens";
+
+    test_keys::Press(VK_RETURN);
+    Box box = restorer.WaitForBox(60000);
+    ASSERT_NE(box.window, nullptr) << "Enter did not restore";
+    EXPECT_EQ(box.text, kVerified);
+    ASSERT_TRUE(toFront(box.window)) << "the box did not come to the front";
+    test_keys::Press(VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box.window); }, kStep)) << "Enter did not answer the box";
+    EXPECT_TRUE(ReadBytes(folder / kName) == Pattern(kSize, 11)) << "the rebuilt file differs from the original";
+
+    ASSERT_TRUE(toFront(window)) << "the restorer did not come back to the front";
+    EXPECT_TRUE(WaitUntil([&] { return test_keys::FocusOf(window) == restaurar; }, kStep))
+        << "the focus did not come back to \"Restaurar\"";
+    test_keys::Press(VK_ESCAPE);
+    DWORD code = 1;
+    ASSERT_TRUE(restorer.WaitForExit(code, kStep)) << "Esc did not end the restorer";
+    EXPECT_EQ(code, 0u);
+    std::vector<std::string> expected = SplitNames(kName, kParts);
+    expected.push_back(kName);
+    EXPECT_EQ(Sorted(folder.Names()), Sorted(expected));
+}
 
 } // namespace
 

@@ -136,8 +136,9 @@ else
     echo "win32: FAILED big-file-disk: no tmpfs at $big" >&2
 fi
 
-# To come, once the programs take them: a file named outside the ANSI code page, split and rebuilt; a
-# restorer used from the keyboard alone.
+# A name the ANSI code page cannot spell, split and rebuilt; the restorer of the split above from the keyboard.
+run_case "$table_cpu" 180 ANameOutsideTheAnsiCodePageIsSplitAndRebuiltUnderThatName
+run_case "$folding_cpu" 180 TheRestorerFromTheKeyboardRestoresOnEnterAndLeavesOnEsc
 
 for picture in "$stage"/screenshots/*.bmp; do
     [ -f "$picture" ] && convert "$picture" "${picture%.bmp}.png" 2>/dev/null && rm -f "$picture"

@@ -1,12 +1,16 @@
 // The main window's shell: its controls, pages, links and closing.
 #include "splitter/Main/Main.h"
 
+#include "common/Dpi.h"
 #include "maker.h"
 #include "splitter/Main/MainTexts.h"
 #include "splitter/Messages.h"
 #include "winui/Hint.h"
 
 #include <shellapi.h>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -30,9 +34,9 @@ const char kListPictures[] = "MAIN_LIST_IMAGES";
 } // namespace
 
 TMainForm::TMainForm() {
-    std::string caption = std::string(maker::kProduct) + std::string(78, ' ') + MakerTag();
-    CreateForm("Fragmo.TMainForm", caption, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0,
+    CreateForm("Fragmo.TMainForm", maker::kProduct, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0,
                kMainClientWidth, kMainClientHeight);
+    SetText(TitleText());
     if (HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1))) {
         SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
         SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
@@ -41,6 +45,137 @@ TMainForm::TMainForm() {
     WireEvents();
     OpenDialog1.Filter = "Todos los Archivos (*.*)|*.*";
     CenterOnScreen();
+}
+
+// The product's name, then the maker's tag pushed right with blanks: as many as the design's 78 as leave the
+// tag whole in the title bar, measured with the caption's font at the window's DPI.
+std::string TMainForm::TitleText() const {
+    constexpr int kDesignBlanks = 78;
+    const std::string product = maker::kProduct, tag = MakerTag();
+    NONCLIENTMETRICSW metrics{};
+    if (!dpi::NonClientMetrics(&metrics, Dpi()))
+        return product + std::string(kDesignBlanks, ' ') + tag;
+    winui::Font font(CreateFontIndirectW(&metrics.lfCaptionFont));
+    winui::WindowDC dc(hwnd_);
+    winui::SelectedObject selected(dc.get(), font.get());
+    auto width = [&dc](const std::string& text) {
+        SIZE size{};
+        const std::wstring wide = winui::Widen(text);
+        GetTextExtentPoint32W(dc.get(), wide.c_str(), static_cast<int>(wide.size()), &size);
+        return static_cast<int>(size.cx);
+    };
+    RECT window{};
+    GetWindowRect(hwnd_, &window);
+    // The bar holds the icon at the left and the three caption buttons at the right, with some room around.
+    const int room =
+        (window.right - window.left) - 3 * dpi::Metric(SM_CXSIZE, Dpi()) - dpi::Metric(SM_CXSMICON, Dpi()) - Scale(24);
+    const int blank = std::max(1, width(" "));
+    const int blanks = std::clamp((room - width(product + tag)) / blank, 1, kDesignBlanks);
+    return product + std::string(static_cast<size_t>(blanks), ' ') + tag;
+}
+
+winui::Window* TMainForm::WindowOf(MainControl control) {
+    switch (control) {
+        case C::MainForm:
+            return this;
+        case C::Paginas:
+            return &Paginas;
+        case C::Panel4:
+            return &Panel4;
+        case C::Panel5:
+            return &Panel5;
+        case C::Panel6:
+            return &Panel6;
+        case C::GDSLabel2:
+            return &GDSLabel2;
+        case C::GDSLabel:
+            return &GDSLabel;
+        case C::ImageBevel:
+            return &ImageBevel;
+        case C::GDSStdImage:
+            return &GDSStdImage;
+        case C::Label24:
+            return &Label24;
+        case C::FileEdt:
+            return &FileEdt;
+        case C::FindFileBtn:
+            return &FindFileBtn;
+        case C::GroupBox1:
+            return &GroupBox1;
+        case C::ComboBox1:
+            return &ComboBox1;
+        case C::RadioButton1:
+            return &RadioButton1;
+        case C::RadioButton2:
+            return &RadioButton2;
+        case C::RadioButton3:
+            return &RadioButton3;
+        case C::GroupBox2:
+            return &GroupBox2;
+        case C::OriginalFileSizeLbl:
+            return &OriginalFileSizeLbl;
+        case C::Bevel1:
+            return &Bevel1;
+        case C::AddBtn:
+            return &AddBtn;
+        case C::ClearListBtn:
+            return &ClearListBtn;
+        case C::SplitBtn:
+            return &SplitBtn;
+        case C::CloseBtn:
+            return &CloseBtn;
+        case C::ArchivosList:
+            return &ArchivosList;
+        case C::Bevel2:
+            return &Bevel2;
+        case C::Memo3:
+            return &Memo3;
+        case C::Memo4:
+            return &Memo4;
+        case C::MailLbl:
+            return &MailLbl;
+        case C::WebLbl:
+            return &WebLbl;
+        case C::StatusBar1:
+            return &StatusBar1;
+    }
+    return nullptr;
+}
+
+RECT TMainForm::BoundsOf(MainControl control) const {
+    RECT bounds = MainLayoutBounds(control, Dpi());
+    // The banner's black text lies within the white one, at the same offset as in the layout.
+    if (control == C::GDSLabel) {
+        const RECT shadow = MainLayoutBounds(C::GDSLabel2, Dpi());
+        OffsetRect(&bounds, -shadow.left, -shadow.top);
+    }
+    return bounds;
+}
+
+void TMainForm::SetStatusPanels() {
+    std::vector<winui::StatusBar::PanelSpec> panels;
+    for (const MainPanel& panel : kMainPanels)
+        panels.push_back({Scale(panel.width), panel.align == MainAlign::Left ? winui::StatusBar::Align::Left
+                                                                             : winui::StatusBar::Align::Center});
+    StatusBar1.SetPanels(panels);
+}
+
+void TMainForm::LayOut() {
+    for (int i = static_cast<int>(C::Paginas); i <= static_cast<int>(C::StatusBar1); ++i) {
+        const auto control = static_cast<MainControl>(i);
+        const RECT bounds = BoundsOf(control);
+        const int width = bounds.right - bounds.left, height = bounds.bottom - bounds.top;
+        if (control == C::ComboBox1)
+            ComboBox1.SetBounds(bounds.left, bounds.top, width, height);
+        else if (winui::Window* window = WindowOf(control))
+            window->SetBounds(bounds.left, bounds.top, width, height);
+    }
+    for (size_t i = 0; i < std::size(kMainColumns); ++i)
+        ArchivosList.SetColumnWidth(static_cast<int>(i), Scale(kMainColumns[i].width));
+    SetStatusPanels();
+    ImageList1.SetDpi(Dpi());
+    ArchivosList.SetSmallImages(ImageList1.Handle());
+    SetText(TitleText());
 }
 
 HWND TMainForm::ParentOf(MainControl control) {
@@ -66,8 +201,9 @@ void TMainForm::CreateControls() {
     // Creates a control at its row of the layout; the creation order is the Tab order and, where controls
     // overlap, the first created lies on top.
     auto at = [this](MainControl control, auto& window, auto&&... settings) {
-        const MainLayoutRow& row = MainLayout(control);
-        return window.Create(ParentOf(control), row.left, row.top, row.width, row.height, settings...);
+        const RECT bounds = BoundsOf(control);
+        return window.Create(ParentOf(control), bounds.left, bounds.top, bounds.right - bounds.left,
+                             bounds.bottom - bounds.top, settings...);
     };
     auto text = [](MainControl control) {
         return std::string(MainLayout(control).text ? MainLayout(control).text : "");
@@ -98,15 +234,12 @@ void TMainForm::CreateControls() {
     at(C::SplitBtn, SplitBtn, text(C::SplitBtn));
     SplitBtn.SetHint(hint(C::SplitBtn));
 
-    at(C::ArchivosList, ArchivosList);
-    HWND list = ArchivosList.hwnd();
-    SetWindowLongPtrW(list, GWL_STYLE,
-                      GetWindowLongPtrW(list, GWL_STYLE) | WS_TABSTOP | LVS_SINGLESEL | LVS_SHOWSELALWAYS);
-    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FLATSB);
-    ArchivosList.AddColumn("Archivo a Partir", 250, winui::ListView::Align::Left);
-    ArchivosList.AddColumn("Tamaño de las partes", 130, winui::ListView::Align::Center);
-    ArchivosList.AddColumn("Tamaño total", 100, winui::ListView::Align::Center);
-    ArchivosList.AddColumn("Nº de Partes a Generar", 130, winui::ListView::Align::Center);
+    at(C::ArchivosList, ArchivosList, true);
+    for (const MainColumn& column : kMainColumns)
+        ArchivosList.AddColumn(column.header, Scale(column.width),
+                               column.align == MainAlign::Left ? winui::ListView::Align::Left
+                                                               : winui::ListView::Align::Center);
+    ImageList1.SetDpi(Dpi());
     ImageList1.AddResource(kListPictures, winui::kTransparentColour);
     ArchivosList.SetSmallImages(ImageList1.Handle());
     PopupMenu1.SetImages(&ImageList1);
@@ -132,9 +265,8 @@ void TMainForm::CreateControls() {
     // Banner: the black text is a child of the white one, which shows through it one pixel right and down.
     std::string banner = std::string(maker::kProduct) + "  " + MakerTag();
     at(C::GDSLabel2, GDSLabel2, banner);
-    const MainLayoutRow& shadow = MainLayout(C::GDSLabel2);
-    const MainLayoutRow& front = MainLayout(C::GDSLabel);
-    GDSLabel.Create(GDSLabel2.hwnd(), front.left - shadow.left, front.top - shadow.top, front.width, front.height,
+    const RECT front = BoundsOf(C::GDSLabel);
+    GDSLabel.Create(GDSLabel2.hwnd(), front.left, front.top, front.right - front.left, front.bottom - front.top,
                     banner);
     for (winui::Label* label : {&GDSLabel2, &GDSLabel})
         label->SetFont("Arial", 20, winui::kFontBold | winui::kFontItalic);
@@ -171,9 +303,7 @@ void TMainForm::CreateControls() {
     }
     winui::Hint::Instance().Set(WebLbl.hwnd(), hint(C::WebLbl));
     at(C::StatusBar1, StatusBar1);
-    StatusBar1.SetPanels({{250, winui::StatusBar::Align::Left},
-                          {180, winui::StatusBar::Align::Left},
-                          {50, winui::StatusBar::Align::Center}});
+    SetStatusPanels();
 
     SetFont("MS Sans Serif", 8);
     for (winui::Label* link : {&MailLbl, &WebLbl})
@@ -190,6 +320,7 @@ void TMainForm::CreateControls() {
 
 void TMainForm::WireEvents() {
     OnShow = [this] { FormShow(); };
+    OnDpiChanged = [this] { LayOut(); };
     OnCloseQuery = [this] { return FormCloseQuery(); };
     AcceptDroppedFiles([this](const std::vector<std::string>& files) { FormDropFiles(files); });
     Paginas.OnTabChanged = [this] { PaginasTabChanged(); };
@@ -202,8 +333,8 @@ void TMainForm::WireEvents() {
             // From the keyboard: under the list's top left corner.
             RECT rect;
             GetWindowRect(ArchivosList.hwnd(), &rect);
-            x = rect.left + 8;
-            y = rect.top + 24;
+            x = rect.left + Scale(8);
+            y = rect.top + Scale(24);
         }
         PopupMenu1.Popup(hwnd_, x, y);
     };

@@ -115,6 +115,14 @@ private:
     void CreateControls();
     void WireEvents();
     HWND ParentOf(MainControl control);
+    winui::Window* WindowOf(MainControl control);
+    // A control's rectangle within the window it is created in, at the window's DPI.
+    RECT BoundsOf(MainControl control) const;
+    // Places every control, the list's columns and the status bar's panels again at the window's DPI.
+    void LayOut();
+    // The status bar's panels at the window's DPI.
+    void SetStatusPanels();
+    std::string TitleText() const;
     // Reads the part size in bytes; false when it cannot be used, after telling the user when `tell`.
     bool ReadPartSize(double& bytes, bool tell = true);
     bool FileEdtNamesFile() const;

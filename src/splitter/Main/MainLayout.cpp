@@ -1,5 +1,7 @@
 #include "splitter/Main/MainLayout.h"
 
+#include "common/Dpi.h"
+
 #include <cstddef>
 
 namespace {
@@ -47,4 +49,9 @@ static_assert(sizeof kRows / sizeof kRows[0] == static_cast<size_t>(C::StatusBar
 
 const MainLayoutRow& MainLayout(MainControl control) {
     return kRows[static_cast<size_t>(control)];
+}
+
+RECT MainLayoutBounds(MainControl control, UINT dpi) {
+    const MainLayoutRow& row = MainLayout(control);
+    return dpi::ScaleBounds(row.left, row.top, row.width, row.height, dpi);
 }

@@ -1,5 +1,8 @@
-// Where every control of the main window sits: one row per control, positions within the parent in pixels.
+// Where every control of the main window sits: one row per control, positions within the parent in pixels at
+// 96 dpi, which the window scales to its DPI where it reads them (MainLayoutBounds).
 #pragma once
+
+#include <windows.h>
 
 enum class MainControl {
     MainForm,
@@ -45,6 +48,28 @@ struct MainLayoutRow {
 
 // The row of a control.
 const MainLayoutRow& MainLayout(MainControl control);
+
+// A control's rectangle within its parent at `dpi`.
+RECT MainLayoutBounds(MainControl control, UINT dpi);
+
+// The batch list's columns and the status bar's panels, widths in pixels at 96 dpi.
+enum class MainAlign { Left, Center };
+struct MainColumn {
+    const char* header;
+    int width;
+    MainAlign align;
+};
+inline constexpr MainColumn kMainColumns[] = {
+    {"Archivo a Partir", 250, MainAlign::Left},
+    {"Tamaño de las partes", 130, MainAlign::Center},
+    {"Tamaño total", 100, MainAlign::Center},
+    {"Nº de Partes a Generar", 130, MainAlign::Center},
+};
+struct MainPanel {
+    int width; // the last panel reaches the bar's right edge
+    MainAlign align;
+};
+inline constexpr MainPanel kMainPanels[] = {{250, MainAlign::Left}, {180, MainAlign::Left}, {50, MainAlign::Center}};
 
 // Client size of the main window.
 inline constexpr int kMainClientWidth = 670;

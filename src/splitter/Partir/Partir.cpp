@@ -8,28 +8,7 @@
 
 namespace {
 
-constexpr int kClientWidth = 388;
-constexpr int kClientHeight = 53;
 constexpr UINT kStartDelayMs = 100;
-
-enum class Control { Bevel1, Label1, PB1, ResumeThreadBtn, StopThreadBtn, TerminateThreadBtn };
-
-// The dialog's controls in creation order; each one lies above those before it.
-struct ControlLayout {
-    Control control;
-    int left, top, width, height;
-    const char* text;   // caption, or the name of the button's picture resource
-    const char* action; // a button's action, its name for screen readers and its tool tip
-};
-
-constexpr ControlLayout kLayout[] = {
-    {Control::Bevel1, 0, 0, kClientWidth, kClientHeight, "", ""},
-    {Control::Label1, 9, 10, 27, 13, "Total:", ""},
-    {Control::PB1, 48, 8, 330, 16, "", ""},
-    {Control::ResumeThreadBtn, 157, 29, 36, 20, "PARTIR_RESUME", "Continuar"},
-    {Control::StopThreadBtn, 157, 29, 36, 20, "PARTIR_PAUSE", "Pausa"},
-    {Control::TerminateThreadBtn, 197, 29, 36, 20, "PARTIR_STOP", "Detener"},
-};
 
 // The two texts the end of a run leaves in the status bar (not the main window's own counting texts).
 constexpr char kNoFilesText[] = "Archivos a partir: \"0\"";
@@ -41,7 +20,7 @@ TPartirFrm::TPartirFrm(winui::Window& mainWindow, winui::ListView& archivosList,
     : Timer1(kStartDelayMs), FMainWindow(mainWindow), FArchivosList(archivosList),
       FSetStatusText(std::move(setStatusText)) {
     // No title bar, border or system menu; the title is never shown.
-    CreateForm("Fragmo.PartirFrm", "PartirFrm", WS_POPUP | WS_CLIPCHILDREN, 0, kClientWidth, kClientHeight);
+    CreateForm("Fragmo.PartirFrm", "PartirFrm", WS_POPUP | WS_CLIPCHILDREN, 0, kPartirClientWidth, kPartirClientHeight);
     SetColor(GetSysColor(COLOR_3DLIGHT));
     SetFont("MS Sans Serif", 8);
     CreateControls();
@@ -49,6 +28,7 @@ TPartirFrm::TPartirFrm(winui::Window& mainWindow, winui::ListView& archivosList,
     Timer1.SetEnabled(false);
     Timer1.OnTimer = [this] { Timer1Timer(); };
     OnActivate = [this] { FormActivate(); };
+    OnDpiChanged = [this] { LayOut(); };
     // The keyboard's close command still reaches a window without a title bar: while a run is on, it asks the
     // worker to stop, and the showing ends through FTerminaThread like every other end of a run.
     OnCloseQuery = [this] {
@@ -62,46 +42,66 @@ TPartirFrm::TPartirFrm(winui::Window& mainWindow, winui::ListView& archivosList,
 
 TPartirFrm::~TPartirFrm() = default;
 
+winui::Window& TPartirFrm::WindowOf(PartirControl control) {
+    switch (control) {
+        case PartirControl::Bevel1:
+            return Bevel1;
+        case PartirControl::Label1:
+            return Label1;
+        case PartirControl::PB1:
+            return PB1;
+        case PartirControl::ResumeThreadBtn:
+            return ResumeThreadBtn;
+        case PartirControl::StopThreadBtn:
+            return StopThreadBtn;
+        case PartirControl::TerminateThreadBtn:
+            break;
+    }
+    return TerminateThreadBtn;
+}
+
 void TPartirFrm::CreateControls() {
-    for (const ControlLayout& row : kLayout) {
-        winui::Window* created = nullptr;
-        switch (row.control) {
-            case Control::Bevel1:
-                Bevel1.Create(hwnd(), row.left, row.top, row.width, row.height, winui::Bevel::Shape::Box,
-                              winui::Bevel::Style::Lowered);
-                created = &Bevel1;
+    for (const PartirLayoutRow* row = PartirLayoutBegin(); row != PartirLayoutEnd(); ++row) {
+        const RECT bounds = PartirLayoutBounds(row->control, Dpi());
+        const int left = bounds.left, top = bounds.top;
+        const int width = bounds.right - bounds.left, height = bounds.bottom - bounds.top;
+        switch (row->control) {
+            case PartirControl::Bevel1:
+                Bevel1.Create(hwnd(), left, top, width, height, winui::Bevel::Shape::Box, winui::Bevel::Style::Lowered);
                 break;
-            case Control::Label1:
-                Label1.Create(hwnd(), row.left, row.top, row.width, row.height, row.text);
+            case PartirControl::Label1:
+                Label1.Create(hwnd(), left, top, width, height, row->text);
                 // As wide as its text in the font the system gives for the dialog's face.
                 Label1.SetAutoSize(true);
-                created = &Label1;
                 break;
-            case Control::PB1:
-                PB1.Create(hwnd(), row.left, row.top, row.width, row.height);
+            case PartirControl::PB1:
+                PB1.Create(hwnd(), left, top, width, height);
                 PB1.SetRange(0, 100);
                 PB1.SetPosition(0);
-                created = &PB1;
                 break;
-            case Control::ResumeThreadBtn:
-            case Control::StopThreadBtn:
-            case Control::TerminateThreadBtn: {
-                winui::FlatButton& button = row.control == Control::ResumeThreadBtn ? ResumeThreadBtn
-                                            : row.control == Control::StopThreadBtn ? StopThreadBtn
-                                                                                    : TerminateThreadBtn;
+            case PartirControl::ResumeThreadBtn:
+            case PartirControl::StopThreadBtn:
+            case PartirControl::TerminateThreadBtn: {
+                auto& button = static_cast<winui::FlatButton&>(WindowOf(row->control));
                 // A picture only; the action is its name and its tool tip. The covered resume button takes
                 // the focus only once it shows.
-                button.Create(hwnd(), row.left, row.top, row.width, row.height, "",
-                              row.control != Control::ResumeThreadBtn);
-                button.LoadGlyph(row.text);
-                button.SetAccessibleName(row.action);
-                button.SetHint(row.action);
-                created = &button;
+                button.Create(hwnd(), left, top, width, height, "", row->control != PartirControl::ResumeThreadBtn);
+                button.LoadGlyph(row->text);
+                button.SetAccessibleName(row->action);
+                button.SetHint(row->action);
                 break;
             }
         }
-        if (created && created->hwnd())
-            SetWindowPos(created->hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (HWND created = WindowOf(row->control).hwnd())
+            SetWindowPos(created, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+}
+
+void TPartirFrm::LayOut() {
+    for (const PartirLayoutRow* row = PartirLayoutBegin(); row != PartirLayoutEnd(); ++row) {
+        const RECT bounds = PartirLayoutBounds(row->control, Dpi());
+        WindowOf(row->control)
+            .SetBounds(bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top);
     }
 }
 

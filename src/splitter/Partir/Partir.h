@@ -2,6 +2,7 @@
 // progress, lets the user pause, resume and stop it, and tidies up when the run has ended.
 #pragma once
 
+#include "splitter/Partir/PartirLayout.h"
 #include "splitter/Thread/ThreadFragmo.h"
 #include "winui/Bevel.h"
 #include "winui/FlatButton.h"
@@ -67,6 +68,9 @@ protected:
 
 private:
     void CreateControls();
+    winui::Window& WindowOf(PartirControl control);
+    // Places every control again at the dialog's DPI.
+    void LayOut();
     // The session ends, and the process may be ended as soon as this returns.
     void EndSession();
     // Pause or resume, whichever holds the shared place.

@@ -1,8 +1,7 @@
 // Names and folders of a split: the file name of a path, its folder, and the names of the parts.
 #pragma once
 
-#include <cstdint>
-#include <optional>
+#include <cstddef>
 #include <string>
 
 // The longest name one folder entry may have, in UTF-16 units.
@@ -19,7 +18,3 @@ std::string WithTrailingBackslash(const std::string& folder);
 
 // Part n of a split: base name (destination folder + file name), a point and n in decimal.
 std::string PartFileName(const std::string& baseName, int n);
-
-// The first of partCount parts whose name (file name, point, number) would pass kMaxNameUnits, or nothing when
-// every one fits; checked before any part is written.
-std::optional<std::string> OverlongPartName(const std::string& baseName, int64_t partCount);
