@@ -7,6 +7,7 @@
 #include "key_input.h"
 #include "restorer_driver.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -39,8 +40,9 @@ RECT Scaled(const RECT& r, UINT dpi) {
 }
 
 std::string Describe(const RECT& r) {
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
-           std::to_string(r.bottom) + ")";
+    char text[64];
+    std::snprintf(text, sizeof text, "(%ld, %ld, %ld, %ld)", r.left, r.top, r.right, r.bottom);
+    return text;
 }
 
 bool WithinOnePixel(const RECT& a, const RECT& b) {
@@ -159,13 +161,13 @@ public:
         // The pointer off the window, so the buttons show their plain looks until a test moves it.
         SetCursorPos(2, 2);
         for (int i = 0; i < 3; ++i)
-            WriteAll(folder / (kName + "." + std::to_string(i)), Part(i));
+            WriteBytes(folder / (kName + "." + std::to_string(i)), Part(i));
         exe = folder / "Restaurador.exe";
         copied = CopyFileA(TemplatePath().c_str(), exe.c_str(), TRUE) != FALSE;
         PatchRestorer(exe, "Restaurador de " + kName, kName, 3);
         testsupport::DisplayScale scale(dpi);
         scaleSet = scale.ok();
-        process = std::make_unique<RestorerProcess>(exe, folder.Path());
+        process = std::make_unique<RestorerProcess>(exe, folder.path());
         if (process->Window() == nullptr)
             return;
         for (int i = 0; i < kButtonCount; ++i)
@@ -173,7 +175,7 @@ public:
                 FindWindowExW(process->Window(), nullptr, L"Button", (std::wstring(L"&") + kCaptions[i]).c_str());
         // The banner comes with the first paint, which places it and then gives it its picture; the window's
         // thread answers the question only once that paint is over.
-        WaitFor([&] {
+        WaitUntil([&] {
             banner = FindWindowExW(process->Window(), nullptr, L"Static", nullptr);
             DWORD_PTR image = 0;
             return banner != nullptr &&
@@ -181,7 +183,7 @@ public:
                    image != 0;
         });
         SetForegroundWindow(process->Window());
-        WaitFor([&] { return GetForegroundWindow() == process->Window(); });
+        WaitUntil([&] { return GetForegroundWindow() == process->Window(); });
     }
 
     bool Ready() const {
@@ -202,7 +204,7 @@ public:
         return all;
     }
 
-    Folder folder;
+    TempDir folder;
     std::string exe;
     bool copied = false;
     bool scaleSet = false;
@@ -255,7 +257,7 @@ void ExpectCaptionsFit(const ScaledRestorer& r, UINT dpi) {
         EXPECT_LE(text.cy, height - 2 * (inset + 1)) << "caption " << i << " is taller than its button at " << dpi;
         const Pixels expected = PlainLook(kCaptions[i], width, height, dpi);
         int differences = -1;
-        WaitFor([&] {
+        WaitUntil([&] {
             differences = DifferencesOffTheRing(ScreenPixels(r.Window(), place), expected, width, height, inset);
             return differences == 0;
         });
@@ -313,7 +315,7 @@ void ExpectBannerPicture(const ScaledRestorer& r, UINT dpi, const char* file) {
     DeleteObject(picture);
     const RECT shown = {inside.left, inside.top, inside.left + size.bmWidth, inside.top + size.bmHeight};
     int differences = -1;
-    WaitFor([&] {
+    WaitUntil([&] {
         const Pixels seen = ScreenPixels(r.Window(), shown);
         differences = 0;
         for (std::size_t i = 0; i < seen.size(); ++i)
@@ -372,7 +374,7 @@ TEST_P(RestorerAtScale, RealClicksLandOnTheScaledButtons) {
         test_input::MovePointerTo(r.Window(), at.x, at.y);
         HCURSOR cursor = nullptr;
         int held = 0;
-        WaitFor(
+        WaitUntil(
             [&] {
                 CURSORINFO info{};
                 info.cbSize = sizeof info;
@@ -405,7 +407,7 @@ TEST_P(RestorerAtScale, RealClicksLandOnTheScaledButtons) {
     ASSERT_NE(done.window, nullptr) << "\"Restaurar\" did not answer a click at its centre at " << dpi;
     EXPECT_EQ(done.text, kDone);
     ASSERT_TRUE(p.CloseBox(done));
-    EXPECT_TRUE(ReadAll(r.folder / kName) == r.Joined());
+    EXPECT_TRUE(ReadBytes(r.folder / kName) == r.Joined());
 
     ASSERT_TRUE(p.Click(Centre(Scaled(kButtons96[kSalirButton], dpi))));
     DWORD code = 1;
@@ -451,7 +453,7 @@ TEST(RestorerDpiChange, From96To144TheWindowTakesThe144Layout) {
     ASSERT_TRUE(r.Ready());
     HWND window = r.Window();
     test_keys::Press(VK_TAB);
-    ASSERT_TRUE(WaitFor([&] { return test_keys::FocusOf(window) == r.buttons[kAcercaButton]; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return test_keys::FocusOf(window) == r.buttons[kAcercaButton]; }, 5000));
     const std::wstring title = WideWindowText(window);
 
     using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
