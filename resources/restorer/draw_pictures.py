@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
-"""Draws the restorer's pictures: the banner (bitmap 103, 228 x 68, 256 colours) and the icon MAINICON.
+"""Draws the restorer's pictures at each display scale the program picks from (100, 125, 150 and 200 %): the
+banner (228 x 68 at 100 %, 256 colours; bitmaps 103 to 106, one a scale) and the icon MAINICON, whose one file
+holds the 32 and 16 pixel images at every scale.
 
-Run it from anywhere; it writes banner.bmp and restorer.ico beside itself. Only the standard library is used.
+Run it from anywhere; it writes banner.bmp, banner_125.bmp, banner_150.bmp, banner_200.bmp and restorer.ico
+beside itself. Only the standard library is used.
 """
 import os
 import struct
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+SCALES = (100, 125, 150, 200)
 
 # A 5 x 7 pixel alphabet with just the letters the banner needs.
 GLYPHS = {
@@ -28,30 +32,37 @@ GLYPHS = {
 
 
 class Canvas:
-    def __init__(self, width, height, colour):
-        self.width, self.height = width, height
-        self.pixels = [[colour] * width for _ in range(height)]
+    """Pixels of a picture drawn in the coordinates of its 100 % size; every edge lands on the nearest pixel of
+    the scale asked for, so the shapes keep their proportions at every scale."""
 
-    def put(self, x, y, colour):
-        if 0 <= x < self.width and 0 <= y < self.height:
-            self.pixels[y][x] = colour
+    def __init__(self, width, height, colour, percent):
+        self.percent = percent
+        self.width, self.height = self.at(width), self.at(height)
+        self.pixels = [[colour] * self.width for _ in range(self.height)]
+
+    def at(self, v):
+        return (v * self.percent * 2 + 100) // 200
 
     def box(self, x0, y0, x1, y1, colour):
-        for y in range(y0, y1):
-            for x in range(x0, x1):
-                self.put(x, y, colour)
+        for y in range(max(0, self.at(y0)), min(self.height, self.at(y1))):
+            for x in range(max(0, self.at(x0)), min(self.width, self.at(x1))):
+                self.pixels[y][x] = colour
 
     def text(self, x, y, text, scale, colour):
+        """Letters whose dots are whole squares of the same size, so they stay crisp at every scale."""
+        dot = max(1, (scale * self.percent * 2 + 100) // 200)
+        left, top = self.at(x), self.at(y)
         for ch in text:
             for row, bits in enumerate(GLYPHS[ch]):
                 for col, bit in enumerate(bits):
                     if bit == "1":
-                        self.box(x + col * scale, y + row * scale, x + (col + 1) * scale, y + (row + 1) * scale, colour)
-            x += 6 * scale
-        return x
+                        for py in range(top + row * dot, min(self.height, top + (row + 1) * dot)):
+                            for px in range(left + col * dot, min(self.width, left + (col + 1) * dot)):
+                                self.pixels[py][px] = colour
+            left += 6 * dot
 
 
-def banner():
+def banner(percent):
     width, height = 228, 68
     palette = []
     # Entries 0..63: a blue ramp for the background; then the few flat colours of the drawing.
@@ -61,7 +72,8 @@ def banner():
     palette += [(255, 255, 255), (255, 214, 64), (10, 20, 60), (240, 240, 240), (190, 200, 220)]
     palette += [(0, 0, 0)] * (256 - len(palette))
 
-    canvas = Canvas(width, height, 0)
+    canvas = Canvas(width, height, 0, percent)
+    width, height = canvas.width, canvas.height
     for y in range(height):
         for x in range(width):
             canvas.pixels[y][x] = min(63, (x * 40) // width + (y * 24) // height)
@@ -75,7 +87,7 @@ def banner():
     canvas.box(62, 33, 72, 35, yellow)
     for d in range(5):
         canvas.box(72 + d, 29 + d, 73 + d, 39 - d, yellow)
-    x = canvas.text(84 + 1, 12 + 1, "FRAGMO XL", 2, shadow)
+    canvas.text(84 + 1, 12 + 1, "FRAGMO XL", 2, shadow)
     canvas.text(84, 12, "FRAGMO XL", 2, white)
     canvas.text(85, 38, "RESTAURADOR", 1, yellow)
     canvas.box(84, 50, 216, 51, yellow)
@@ -117,8 +129,9 @@ def icon_image(size):
 
 
 def icon():
-    images = [icon_image(32), icon_image(16)]
-    sizes = [32, 16]
+    sizes = [base * percent // 100 for base in (32, 16) for percent in SCALES]
+    sizes = sorted(set(sizes), reverse=True)
+    images = [icon_image(size) for size in sizes]
     header = struct.pack("<HHH", 0, 1, len(images))
     offset = 6 + 16 * len(images)
     entries = b""
@@ -129,8 +142,10 @@ def icon():
 
 
 def main():
-    with open(os.path.join(HERE, "banner.bmp"), "wb") as f:
-        f.write(banner())
+    for percent in SCALES:
+        name = "banner.bmp" if percent == 100 else "banner_%d.bmp" % percent
+        with open(os.path.join(HERE, name), "wb") as f:
+            f.write(banner(percent))
     with open(os.path.join(HERE, "restorer.ico"), "wb") as f:
         f.write(icon())
 

@@ -2,11 +2,8 @@
 
 namespace {
 
-// The banner's link zone, both ends included.
-constexpr unsigned kBannerLeft = 32;
-constexpr unsigned kBannerRight = 260;
-constexpr unsigned kBannerTop = 5;
-constexpr unsigned kBannerBottom = 66;
+// The banner's link zone, both ends included; the window sets it for its DPI.
+Zone gBannerZone = kStartBannerZone;
 
 Reaction Nothing() {
     Reaction r{};
@@ -27,7 +24,11 @@ bool IsOverButton(const ButtonRecord& button, unsigned x, unsigned y) {
 }
 
 bool IsInBannerZone(unsigned x, unsigned y) {
-    return x >= kBannerLeft && x <= kBannerRight && y >= kBannerTop && y <= kBannerBottom;
+    return x >= gBannerZone.left && x <= gBannerZone.right && y >= gBannerZone.top && y <= gBannerZone.bottom;
+}
+
+void SetBannerZone(const Zone& zone) {
+    gBannerZone = zone;
 }
 
 Reaction OnPaint(ButtonRecord (&buttons)[kButtonCount]) {

@@ -18,15 +18,28 @@ enum ButtonIndex { kRestaurarButton = 0, kAcercaButton = 1, kSalirButton = 2, kB
 inline constexpr int kFirstButtonId = 101;
 inline constexpr const wchar_t* kButtonTexts[kButtonCount] = {L"&Restaurar", L"&Acerca de...", L"&Salir"};
 
-// The records as the program starts: both flags 0.
+// The records as the program starts, at 96 dpi: both flags 0.
 inline constexpr ButtonRecord kStartButtons[kButtonCount] = {
     {18, 91, 96, 110, 0, 0},   // "Restaurar"
     {100, 91, 172, 110, 0, 0}, // "Acerca de..."
     {176, 91, 248, 110, 0, 0}, // "Salir"
 };
 
+// A rectangle of the hit tests in client coordinates, both ends included.
+struct Zone {
+    unsigned left;
+    unsigned top;
+    unsigned right;
+    unsigned bottom;
+};
+
+// The banner's link zone as the program starts, at 96 dpi.
+inline constexpr Zone kStartBannerZone = {32, 5, 260, 66};
+
 bool IsOverButton(const ButtonRecord& button, unsigned x, unsigned y);
 bool IsInBannerZone(unsigned x, unsigned y);
+// The link zone that IsInBannerZone tests from now on: the window's own at its DPI.
+void SetBannerZone(const Zone& zone);
 
 enum class Look { Plain, Resting, Hot, Pressed };
 enum class Action { None, Restore, About, Close, OpenWebPage };

@@ -1,24 +1,26 @@
 // The restorer's window: a banner that links to the maker's page and three owner-drawn push buttons, which
-// follow the mouse in the window's own looks and take the keyboard as dialog buttons do.
+// follow the mouse in the window's own looks and take the keyboard as dialog buttons do. Everything is laid out
+// for the window's DPI and laid out again when the window moves to a display of another scale.
 #include <windows.h>
 #include <commctrl.h>
 #include <shellapi.h>
 #include "common/AccessibleButton.h"
+#include "common/Dpi.h"
 #include "common/GdiObjects.h"
 #include "maker.h"
 #include "restorer/buttons.h"
+#include "restorer/layout.h"
 #include "restorer/names.h"
 #include "restorer/restore.h"
 
 namespace {
 
-constexpr int kBannerBitmap = 103;
+// The banner's bitmaps, one for each scale it is drawn at (dpi::kPictureScales, in that order).
+constexpr int kBannerBitmaps[] = {103, 104, 105, 106};
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | WS_CLIPCHILDREN;
 constexpr COLORREF kLightGrey = RGB(192, 192, 192);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
-// The smallest size of the "MS Sans Serif" face on Windows, which the captions get whatever smaller size is
-// asked for: a bitmap face cannot shrink.
-constexpr int kButtonFontPoints = 8;
 // How long the end of the session waits for a stopped restore to remove its file: a block or two of copying.
 constexpr DWORD kSessionEndWaitMs = 5000;
 
@@ -47,6 +49,8 @@ Look gLooks[kButtonCount] = {Look::Plain, Look::Plain, Look::Plain};
 HWND gLastFocus;
 WNDPROC gButtonProc;
 HBITMAP gBannerPicture;
+int gBannerScale;
+WindowLayout gLayout;
 bool gFirstPaint;
 bool gCloseWhenRestoreEnds;
 ButtonRecord gButtons[kButtonCount] = {kStartButtons[0], kStartButtons[1], kStartButtons[2]};
@@ -75,9 +79,6 @@ void DrawButton(HDC dc, RECT rect, const wchar_t* caption, Fill fill, Edge edge,
 }
 
 namespace {
-
-// The keyboard's focus rectangle, inside the raised edge and clear of the caption.
-constexpr int kFocusInset = 2;
 
 int ButtonOfWindow(HWND control) {
     for (int i = 0; i < kButtonCount; ++i)
@@ -109,7 +110,7 @@ void PaintButton(const DRAWITEMSTRUCT& item) {
     }
     if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT)) {
         RECT focus = item.rcItem;
-        InflateRect(&focus, -kFocusInset, -kFocusInset);
+        InflateRect(&focus, -gLayout.focusInset, -gLayout.focusInset);
         DrawFocusRect(item.hDC, &focus);
     }
 }
@@ -169,11 +170,11 @@ LRESULT CALLBACK ButtonProc(HWND control, UINT message, WPARAM wParam, LPARAM lP
 // rectangle, right column and bottom row included.
 void CreateButtons(HWND window) {
     for (int i = 0; i < kButtonCount; ++i) {
-        const ButtonRecord& r = gButtons[i];
-        gButtonWindows[i] = CreateWindowExW(
-            0, L"Button", kButtonTexts[i], WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, static_cast<int>(r.left),
-            static_cast<int>(r.top), static_cast<int>(r.right - r.left + 1), static_cast<int>(r.bottom - r.top + 1),
-            window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstButtonId + i)), gInstance, nullptr);
+        const RECT& r = gLayout.buttons[i];
+        gButtonWindows[i] =
+            CreateWindowExW(0, L"Button", kButtonTexts[i], WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, r.left,
+                            r.top, r.right - r.left, r.bottom - r.top, window,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstButtonId + i)), gInstance, nullptr);
         gButtonProc = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(gButtonWindows[i], GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ButtonProc)));
     }
@@ -183,18 +184,85 @@ HWND FocusTarget() {
     return gLastFocus != nullptr ? gLastFocus : gButtonWindows[kRestaurarButton];
 }
 
-// The banner appears with the first paint: a static control that takes the size of its picture.
-void CreateBanner(HWND window) {
-    gBanner = CreateWindowExW(0, L"Static", nullptr, WS_CHILD | WS_VISIBLE | SS_BITMAP | SS_SUNKEN, 22, 5, 0, 0, window,
-                              reinterpret_cast<HMENU>(0xFFFF), gInstance, nullptr);
-    gBannerPicture = LoadBitmapW(gInstance, MAKEINTRESOURCEW(kBannerBitmap));
+// The banner's picture drawn for the layout's scale; the old one goes once the control holds the new one.
+void ShowBannerPicture() {
+    if (gBanner == nullptr || gBannerScale == gLayout.pictureScale)
+        return;
+    int bitmap = kBannerBitmaps[0];
+    for (int i = 0; i < static_cast<int>(sizeof kBannerBitmaps / sizeof kBannerBitmaps[0]); ++i)
+        if (dpi::kPictureScales[i] == gLayout.pictureScale)
+            bitmap = kBannerBitmaps[i];
+    HBITMAP previous = gBannerPicture;
+    gBannerPicture = LoadBitmapW(gInstance, MAKEINTRESOURCEW(bitmap));
+    gBannerScale = gLayout.pictureScale;
     SendMessageW(gBanner, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(gBannerPicture));
+    if (previous != nullptr)
+        DeleteObject(previous);
+}
+
+// The banner control around the layout's picture place: its client area is the picture's size, so a picture
+// drawn for the scale shows pixel for pixel, and its sunken edge lies outside.
+void PlaceBanner() {
+    RECT outer;
+    RECT inner;
+    GetWindowRect(gBanner, &outer);
+    GetClientRect(gBanner, &inner);
+    const int edgeX = (outer.right - outer.left - inner.right) / 2;
+    const int edgeY = (outer.bottom - outer.top - inner.bottom) / 2;
+    const RECT& r = gLayout.banner;
+    SetWindowPos(gBanner, nullptr, r.left - edgeX, r.top - edgeY, r.right - r.left + 2 * edgeX,
+                 r.bottom - r.top + 2 * edgeY, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The banner appears with the first paint: a static control that keeps the layout's size and stretches its
+// picture to it only at a scale the picture was not drawn for.
+void CreateBanner(HWND window) {
+    const RECT& r = gLayout.banner;
+    gBanner = CreateWindowExW(0, L"Static", nullptr, WS_CHILD | WS_VISIBLE | SS_BITMAP | SS_SUNKEN | SS_REALSIZECONTROL,
+                              r.left, r.top, r.right - r.left, r.bottom - r.top, window,
+                              reinterpret_cast<HMENU>(0xFFFF), gInstance, nullptr);
+    PlaceBanner();
+    ShowBannerPicture();
 }
 
 HFONT CreateButtonFont() {
-    const int height = -MulDiv(kButtonFontPoints, GetDeviceCaps(WindowDC(nullptr).get(), LOGPIXELSY), 72);
-    return CreateFontW(height, 0, 0, 0, 0, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+    return CreateFontW(gLayout.fontHeight, 0, 0, 0, 0, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
+}
+
+// The window's outer size for the layout's client area, with the caption and frame of the layout's DPI.
+SIZE WindowSize() {
+    RECT r = {0, 0, gLayout.client.cx, gLayout.client.cy};
+    dpi::AdjustWindowRect(&r, kWindowStyle, FALSE, 0, gLayout.dpi);
+    return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+void TakeLayout(UINT dpi) {
+    gLayout = LayoutAt(dpi);
+    SetBannerZone(gLayout.bannerZone);
+    PlaceButtonRecords(gLayout, gButtons);
+}
+
+// WM_DPICHANGED: everything again at the new DPI, in the rectangle the system suggests. The controls are moved,
+// not made again, so the focus, the looks and the title stay as they are.
+void ChangeDpi(HWND window, UINT dpi, const RECT& suggested) {
+    TakeLayout(dpi);
+    HFONT previousFont = gButtonFont;
+    gButtonFont = CreateButtonFont();
+    if (previousFont != nullptr)
+        DeleteObject(previousFont);
+    for (int i = 0; i < kButtonCount; ++i) {
+        const RECT& r = gLayout.buttons[i];
+        SetWindowPos(gButtonWindows[i], nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (gBanner != nullptr) {
+        PlaceBanner();
+        ShowBannerPicture();
+    }
+    SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(window, nullptr, TRUE);
 }
 
 unsigned LowWord(LPARAM value) {
@@ -209,11 +277,28 @@ unsigned HighWord(LPARAM value) {
 
 LRESULT CALLBACK RestorerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_CREATE:
+        case WM_CREATE: {
+            // The window opens at the layout of the system's DPI; where it lands on a display of another
+            // scale, it takes that display's layout and size at once.
+            const UINT created = gLayout.dpi;
+            TakeLayout(dpi::ForWindow(window));
             gButtonFont = CreateButtonFont();
             gFirstPaint = true;
             CreateButtons(window);
+            if (gLayout.dpi != created) {
+                const SIZE size = WindowSize();
+                SetWindowPos(window, nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+            }
             return 0;
+        }
+        case WM_DPICHANGED:
+            ChangeDpi(window, LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return 0;
+        case WM_CTLCOLORSTATIC:
+            // The banner's picture is stretched only at a scale it was not drawn for: with its colours kept,
+            // not darkened where pixels merge.
+            SetStretchBltMode(reinterpret_cast<HDC>(wParam), COLORONCOLOR);
+            break;
         case WM_DRAWITEM:
             PaintButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
             return TRUE;
@@ -316,8 +401,10 @@ extern "C" void RestorerStart() {
     windowClass.lpszClassName = kClassName;
     RegisterClassW(&windowClass);
 
-    gWindow = CreateWindowExW(0, kClassName, WindowTitle(), WS_OVERLAPPED | WS_SYSMENU | WS_VISIBLE | WS_CLIPCHILDREN,
-                              150, 150, 280, 155, nullptr, nullptr, gInstance, nullptr);
+    TakeLayout(dpi::System());
+    const SIZE size = WindowSize();
+    gWindow = CreateWindowExW(0, kClassName, WindowTitle(), kWindowStyle, gLayout.origin.x, gLayout.origin.y, size.cx,
+                              size.cy, nullptr, nullptr, gInstance, nullptr);
     ShowWindow(gWindow, SW_SHOWNORMAL);
     UpdateWindow(gWindow);
     SetFocus(gButtonWindows[kRestaurarButton]);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "restorer/buttons.h"
+#include "restorer/layout.h"
 #include "common/RestorerImage.h"
 #include "restorer/outcome_text.h"
 #include "restorer/part_set.h"
@@ -61,6 +62,86 @@ TEST(RestorerHitTest, EdgesCountAsInsideAndPositionsCompareUnsigned) {
         EXPECT_EQ(hit, c.button) << c.x << "," << c.y;
         EXPECT_EQ(IsInBannerZone(c.x, c.y), c.banner) << c.x << "," << c.y;
     }
+}
+
+struct ScaleCase {
+    UINT dpi;
+    RECT restaurar; // right and bottom excluded
+    Zone bannerZone;
+    SIZE client;
+    int focusInset;
+    int fontHeight;
+    int pictureScale;
+};
+
+// At 96 dpi the layout is the design itself; elsewhere every measure is scaled, an inclusive range as the half-open
+// one it stands for, so neighbours that touch at 96 dpi still touch and never overlap.
+TEST(RestorerLayout, EveryMeasureScalesByTheOneRule) {
+    const ScaleCase cases[] = {
+        {96, {18, 91, 97, 111}, {32, 5, 260, 66}, {274, 130}, 2, -11, 100},
+        {120, {23, 114, 121, 139}, {40, 6, 325, 83}, {343, 163}, 3, -13, 125},
+        {144, {27, 137, 146, 167}, {48, 8, 391, 100}, {411, 195}, 3, -16, 150},
+        {168, {32, 159, 170, 194}, {56, 9, 456, 116}, {480, 228}, 4, -19, 200},
+        {192, {36, 182, 194, 222}, {64, 10, 521, 133}, {548, 260}, 4, -21, 200},
+    };
+    for (const ScaleCase& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        const WindowLayout layout = LayoutAt(c.dpi);
+        EXPECT_EQ(layout.dpi, c.dpi);
+        const RECT& r = layout.buttons[kRestaurarButton];
+        EXPECT_EQ(r.left, c.restaurar.left);
+        EXPECT_EQ(r.top, c.restaurar.top);
+        EXPECT_EQ(r.right, c.restaurar.right);
+        EXPECT_EQ(r.bottom, c.restaurar.bottom);
+        EXPECT_EQ(layout.bannerZone.left, c.bannerZone.left);
+        EXPECT_EQ(layout.bannerZone.top, c.bannerZone.top);
+        EXPECT_EQ(layout.bannerZone.right, c.bannerZone.right);
+        EXPECT_EQ(layout.bannerZone.bottom, c.bannerZone.bottom);
+        EXPECT_EQ(layout.client.cx, c.client.cx);
+        EXPECT_EQ(layout.client.cy, c.client.cy);
+        EXPECT_EQ(layout.focusInset, c.focusInset);
+        EXPECT_EQ(layout.fontHeight, c.fontHeight);
+        EXPECT_EQ(layout.pictureScale, c.pictureScale);
+        for (int i = 0; i + 1 < kButtonCount; ++i)
+            EXPECT_LT(layout.buttons[i].right, layout.buttons[i + 1].left) << "buttons " << i << " and " << i + 1;
+        EXPECT_LE(layout.banner.right, layout.client.cx);
+        EXPECT_LE(layout.banner.bottom, layout.buttons[0].top);
+    }
+}
+
+// The records follow the layout's rectangles with both ends included and keep their flags; at 96 dpi they are
+// the records the program starts with.
+TEST(RestorerLayout, RecordsTakeTheLayoutAndKeepTheirFlags) {
+    Buttons b;
+    b.records[kAcercaButton].resting = 1;
+    b.records[kSalirButton].pressed = 1;
+    PlaceButtonRecords(LayoutAt(144), b.records);
+    EXPECT_EQ(b.records[kAcercaButton].left, 150u);
+    EXPECT_EQ(b.records[kAcercaButton].right, 259u);
+    EXPECT_EQ(b.records[kAcercaButton].top, 137u);
+    EXPECT_EQ(b.records[kAcercaButton].bottom, 166u);
+    EXPECT_EQ(b.records[kAcercaButton].resting, 1u);
+    EXPECT_EQ(b.records[kSalirButton].pressed, 1u);
+    PlaceButtonRecords(LayoutAt(96), b.records);
+    for (int i = 0; i < kButtonCount; ++i) {
+        EXPECT_EQ(b.records[i].left, kStartButtons[i].left);
+        EXPECT_EQ(b.records[i].top, kStartButtons[i].top);
+        EXPECT_EQ(b.records[i].right, kStartButtons[i].right);
+        EXPECT_EQ(b.records[i].bottom, kStartButtons[i].bottom);
+    }
+}
+
+// The link zone the hit tests use is the one set last.
+TEST(RestorerLayout, BannerZoneFollowsTheWindowsDpi) {
+    SetBannerZone(LayoutAt(192).bannerZone);
+    EXPECT_TRUE(IsInBannerZone(521, 133));
+    EXPECT_FALSE(IsInBannerZone(522, 133));
+    EXPECT_FALSE(IsInBannerZone(521, 134));
+    EXPECT_TRUE(IsInBannerZone(64, 10));
+    EXPECT_FALSE(IsInBannerZone(63, 10));
+    SetBannerZone(kStartBannerZone);
+    EXPECT_TRUE(IsInBannerZone(260, 66));
+    EXPECT_FALSE(IsInBannerZone(261, 66));
 }
 
 enum class Event { Paint, Move, Down, Up };

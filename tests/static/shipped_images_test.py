@@ -8,11 +8,13 @@
 - the splitter carries, as resource FILE / RECUPERADOR_BASE / language 3082, exactly the restorer template built
   for its own architecture;
 - both programs carry a manifest that asks for no elevation, and the splitter names its product;
-- the splitter's manifest declares per-monitor DPI awareness (v2, then v1) with the older systems' true/pm.
+- both programs' manifests declare per-monitor DPI awareness (v2, then v1) with the older systems' true/pm;
+- the restorer carries its banner and its icon drawn at each display scale it picks from.
 
 usage: shipped_images_test.py REPO_ROOT
 """
 import os
+import struct
 import sys
 
 sys.path.insert(0, os.path.join(sys.argv[1], "cmake"))
@@ -25,6 +27,8 @@ SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "comdl
 MACHINES = {"win32": 0x014C, "win64": 0x8664}
 LAYOUT_ARCHES = {"win32": "i686", "win64": "x86_64"}
 RT_MANIFEST = 24
+RT_BITMAP = 2
+RT_GROUP_ICON = 14
 RT_VERSION = 16
 RESOURCE_DIRECTORY = 2
 
@@ -69,6 +73,28 @@ class Resources:
         return [value for (t, _, _), value in self.entries.items() if t == kind]
 
 
+def restorer_scale_faults(resources):
+    """What keeps the restorer's pictures from showing sharp at 100, 125, 150 and 200 %."""
+    faults = []
+    bitmaps = {name: data for (kind, name, _), data in resources.entries.items() if kind == RT_BITMAP}
+    for number, percent in ((103, 100), (104, 125), (105, 150), (106, 200)):
+        expected = ((228 * percent + 50) // 100, (68 * percent + 50) // 100)
+        data = bitmaps.get(number)
+        size = struct.unpack_from("<ii", data, 4) if data else None
+        if size != expected:
+            faults.append(f"bitmap {number} is {size}, not the {percent} % banner of {expected}")
+    groups = [data for (kind, name, _), data in resources.entries.items()
+              if kind == RT_GROUP_ICON and name == "MAINICON"]
+    sizes = set()
+    for group in groups:
+        count = struct.unpack_from("<H", group, 4)[0]
+        sizes |= {group[6 + 14 * i] for i in range(count)}
+    expected_sizes = {base * percent // 100 for base in (16, 32) for percent in (100, 125, 150, 200)}
+    if sizes != expected_sizes:
+        faults.append(f"MAINICON holds {sorted(sizes)}, not {sorted(expected_sizes)}")
+    return faults
+
+
 def dpi_awareness_faults(manifest):
     """What keeps a manifest from declaring per-monitor awareness v2 with its fallbacks, where Windows reads it."""
     import xml.etree.ElementTree as ET
@@ -104,9 +130,8 @@ def check(root, arch, faults):
         manifests = Resources(image).of_type(RT_MANIFEST)
         if not manifests or not all(b'level="asInvoker"' in m for m in manifests):
             faults.append(f"{arch}/{label}: no manifest asking for asInvoker")
-        if label == "FragmoXL.exe":
-            for manifest in manifests:
-                faults.extend(f"{arch}/{label}: {fault}" for fault in dpi_awareness_faults(manifest))
+        for manifest in manifests:
+            faults.extend(f"{arch}/{label}: {fault}" for fault in dpi_awareness_faults(manifest))
 
     layout_faults = []
     check_restorer_layout(LAYOUT_ARCHES[arch], restorer, layout_faults)
@@ -114,6 +139,7 @@ def check(root, arch, faults):
     if restorer.data[NAME_BLOCK_OFFSET:NAME_BLOCK_OFFSET + NAME_BLOCK_SIZE] != b"\0" * NAME_BLOCK_SIZE:
         layout_faults.append(f"name block at {NAME_BLOCK_OFFSET} is not all zeros")
     faults.extend(f"{arch}/restorer.exe: {fault}" for fault in layout_faults)
+    faults.extend(f"{arch}/restorer.exe: {fault}" for fault in restorer_scale_faults(Resources(restorer)))
 
     resources = Resources(splitter)
     template = resources.entries.get(("FILE", "RECUPERADOR_BASE", 3082))
