@@ -60,20 +60,21 @@ bool SameIid(REFIID a, REFIID b) {
     return true;
 }
 
-// The standard object with the role and the name replaced; Enter's action (the default action) clicks the
-// button. Lives on the process heap as long as a client holds it.
+// The standard object with the name, unless empty, and the role, unless 0, replaced; the default action of a push
+// button or a link clicks it. Lives on the process heap as long as a client holds it.
 class Proxy final : public IAccessible {
 public:
-    Proxy(HWND control, IAccessible* standard, const wchar_t* name) : control_(control), standard_(standard) {
+    Proxy(HWND control, IAccessible* standard, long role, const wchar_t* name)
+        : control_(control), standard_(standard), role_(role) {
         unsigned i = 0;
         for (; name[i] != 0 && i + 1 < kNameCapacity; ++i)
             name_[i] = name[i];
         name_[i] = 0;
     }
 
-    static Proxy* Make(HWND control, IAccessible* standard, const wchar_t* name) {
+    static Proxy* Make(HWND control, IAccessible* standard, long role, const wchar_t* name) {
         void* memory = HeapAlloc(GetProcessHeap(), 0, sizeof(Proxy));
-        return memory ? new (memory) Proxy(control, standard, name) : nullptr;
+        return memory ? new (memory) Proxy(control, standard, role, name) : nullptr;
     }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
@@ -121,7 +122,7 @@ public:
         return standard_->get_accChild(child, object);
     }
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
-        if (!IsSelf(child))
+        if (!IsSelf(child) || name_[0] == 0)
             return standard_->get_accName(child, name);
         if (name == nullptr)
             return E_POINTER;
@@ -135,16 +136,21 @@ public:
         return standard_->get_accDescription(child, text);
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
-        if (!IsSelf(child))
+        if (!IsSelf(child) || role_ == 0)
             return standard_->get_accRole(child, role);
         if (role == nullptr)
             return E_POINTER;
         role->vt = VT_I4;
-        role->lVal = ROLE_SYSTEM_PUSHBUTTON;
+        role->lVal = role_;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
-        return standard_->get_accState(child, state);
+        const HRESULT result = standard_->get_accState(child, state);
+        // A radio button tells whether it is the one chosen.
+        if (result == S_OK && IsSelf(child) && role_ == ROLE_SYSTEM_RADIOBUTTON && state->vt == VT_I4 &&
+            SendMessageW(control_, BM_GETCHECK, 0, 0) == BST_CHECKED)
+            state->lVal |= STATE_SYSTEM_CHECKED;
+        return result;
     }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override {
         return standard_->get_accHelp(child, help);
@@ -175,7 +181,7 @@ public:
         return standard_->accHitTest(left, top, child);
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
-        if (!IsSelf(child))
+        if (!IsSelf(child) || !Clicks())
             return standard_->accDoDefaultAction(child);
         PostMessageW(control_, BM_CLICK, 0, 0);
         return S_OK;
@@ -189,9 +195,11 @@ public:
 
 private:
     ~Proxy() = default;
+    bool Clicks() const { return role_ == ROLE_SYSTEM_PUSHBUTTON || role_ == ROLE_SYSTEM_LINK; }
 
     HWND control_;
     IAccessible* standard_;
+    long role_;
     LONG references_ = 1;
     wchar_t name_[kNameCapacity];
 };
@@ -199,6 +207,10 @@ private:
 } // namespace
 
 bool AnswerGetObject(HWND control, const wchar_t* name, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    return AnswerGetObjectAs(control, ROLE_SYSTEM_PUSHBUTTON, name, wParam, lParam, result);
+}
+
+bool AnswerGetObjectAs(HWND control, long role, const wchar_t* name, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     if (static_cast<DWORD>(lParam) != static_cast<DWORD>(OBJID_CLIENT))
         return false;
     if (!LoadLibraries())
@@ -206,7 +218,7 @@ bool AnswerGetObject(HWND control, const wchar_t* name, WPARAM wParam, LPARAM lP
     IAccessible* standard = nullptr;
     if (FAILED(gLibraries.createStandard(control, OBJID_CLIENT, kIAccessible, reinterpret_cast<void**>(&standard))))
         return false;
-    Proxy* proxy = Proxy::Make(control, standard, name);
+    Proxy* proxy = Proxy::Make(control, standard, role, name);
     if (proxy == nullptr) {
         standard->Release();
         return false;

@@ -14,4 +14,9 @@ constexpr unsigned kNameCapacity = 64;
 // for every other object asked for, which the window's default handling then answers.
 bool AnswerGetObject(HWND control, const wchar_t* name, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
+// The same with the role given (a ROLE_SYSTEM_* value), or with the standard object's own role when role is 0,
+// and with the standard object's own name when name is empty. A radio button tells whether it is checked.
+// A push button or a link is clicked (BM_CLICK) by its default action; any other keeps the standard one.
+bool AnswerGetObjectAs(HWND control, long role, const wchar_t* name, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
 } // namespace accessible_button

@@ -1,11 +1,13 @@
 #include "winui/FlatComboBox.h"
 
+#include "winui/AccessibleName.h"
 #include "winui/FlatEdit.h"
 #include "winui/Gdi.h"
 #include "winui/Utf8.h"
 #include "winui/WindowDpi.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 namespace winui {
 
@@ -23,6 +25,7 @@ bool FlatComboBox::Create(HWND parent, int left, int top, int width, int height)
     if (!hwnd)
         return false;
     SetWindowSubclass(hwnd, FrameProc, kSubclassId, 0);
+    SetAccessibleName(hwnd, "", ROLE_SYSTEM_COMBOBOX);
     if (HWND edit = EditHandle())
         SetWindowSubclass(edit, FlatEdit::KeyFilterProc, kSubclassId, reinterpret_cast<DWORD_PTR>(&OnKeyPress));
     return true;

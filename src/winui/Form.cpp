@@ -3,6 +3,7 @@
 #include "winui/Application.h"
 #include "winui/Hint.h"
 #include "winui/ModalScope.h"
+#include "winui/TabOrder.h"
 #include "winui/Utf8.h"
 #include "winui/WindowDpi.h"
 
@@ -165,10 +166,27 @@ void Form::TakeDpi(UINT dpi, const RECT& suggested) {
 }
 
 bool Form::PreTranslateMessage(MSG& msg) {
+    // Tab and Shift+Tab walk the form's own Tab order, which also stops at a tab strip that holds pages; only a
+    // control that asks for the Tab key itself keeps it.
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB && !(GetKeyState(VK_CONTROL) & 0x8000) &&
+        !(GetKeyState(VK_MENU) & 0x8000) && (msg.hwnd == hwnd_ || IsChild(hwnd_, msg.hwnd)) &&
+        !(SendMessageW(msg.hwnd, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg)) & DLGC_WANTTAB)) {
+        HWND focus = GetFocus();
+        if (HWND next = NextInTabOrder(hwnd_, focus ? focus : hwnd_, (GetKeyState(VK_SHIFT) & 0x8000) != 0))
+            FocusControl(next);
+        return true;
+    }
     return IsDialogMessageW(hwnd_, &msg) != FALSE;
 }
 
 LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == FocusHandOffMessage()) {
+        // Unless the focus went somewhere meanwhile, it goes on from the control that was disabled.
+        if (GetFocus() == hwnd_)
+            if (HWND next = NextInTabOrder(hwnd_, reinterpret_cast<HWND>(wParam), false))
+                FocusControl(next);
+        return 0;
+    }
     switch (msg) {
         case WM_ACTIVATE:
             if (LOWORD(wParam) != WA_INACTIVE && Application::Instance().NoteActivated(*this) && OnActivate)

@@ -1,7 +1,10 @@
 #include "winui/Label.h"
 
+#include "common/AccessibleButton.h"
 #include "winui/Utf8.h"
 #include "winui/WindowDpi.h"
+
+#include <oleacc.h>
 
 #include <windowsx.h>
 
@@ -65,6 +68,12 @@ void Label::SetShowAccelChar(bool show) {
     InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
+void Label::SetLink(bool link) {
+    link_ = link;
+    LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
+    SetWindowLongPtrW(hwnd_, GWL_STYLE, link ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP)));
+}
+
 UINT Label::DrawFlags() const {
     return alignment_ | DT_WORDBREAK | (showAccelChar_ ? 0 : DT_NOPREFIX);
 }
@@ -101,6 +110,8 @@ void Label::Paint(HDC dc) {
         SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
         DrawTextW(dc, text.c_str(), -1, &client, DrawFlags());
     }
+    if (GetFocus() == hwnd_)
+        DrawFocusRect(dc, &client);
 }
 
 LRESULT Label::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -126,9 +137,44 @@ LRESULT Label::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             if (ownFont_)
                 SetFont(ownFace_, ownPoints_, ownStyle_);
             return 0;
-        case WM_GETDLGCODE:
-            // A static for the dialog keys: its accelerator moves on to the next control.
-            return DLGC_STATIC;
+        case WM_GETDLGCODE: {
+            // A static for the dialog keys: its accelerator moves on to the next control. A link keeps Enter.
+            if (!link_)
+                return DLGC_STATIC;
+            const auto* key = reinterpret_cast<const MSG*>(lParam);
+            const bool enter = key && key->message == WM_KEYDOWN && key->wParam == VK_RETURN;
+            return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON | (enter ? DLGC_WANTMESSAGE : 0);
+        }
+        case WM_KEYDOWN:
+            // Held down, Enter opens the link once.
+            if (link_ && wParam == VK_RETURN) {
+                if (!(lParam & (1 << 30)) && OnClick)
+                    OnClick();
+                return 0;
+            }
+            break;
+        case WM_KEYUP:
+            if (link_ && wParam == VK_SPACE) {
+                if (OnClick)
+                    OnClick();
+                return 0;
+            }
+            break;
+        case BM_CLICK:
+            if (link_ && IsWindowEnabled(hwnd_) && OnClick)
+                OnClick();
+            return 0;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            InvalidateRect(hwnd_, nullptr, TRUE);
+            break;
+        case WM_GETOBJECT: {
+            LRESULT result = 0;
+            if (link_ && accessible_button::AnswerGetObjectAs(hwnd_, ROLE_SYSTEM_LINK, Widen(Text()).c_str(), wParam,
+                                                              lParam, result))
+                return result;
+            break;
+        }
         case WM_SETCURSOR:
             if (handCursor_ && LOWORD(lParam) == HTCLIENT) {
                 SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_HAND)));

@@ -1,5 +1,7 @@
 // A static text drawn by itself: its own font (face, size, bold, italic, underline) or the parent's, its own
-// colour, an opaque or transparent background, an optional hand cursor, and click and mouse-move events.
+// colour, an opaque or transparent background, an optional hand cursor, and click and mouse-move events. A label
+// made a link takes the focus through the Tab order, shows it with a dotted frame, is clicked by Enter or Space,
+// and is a link, named by its text, to screen readers.
 #pragma once
 
 #include "winui/Gdi.h"
@@ -31,6 +33,7 @@ public:
     void SetAlignment(UINT drawTextAlignment); // DT_LEFT (default), DT_CENTER or DT_RIGHT
     // Whether "&x" underlines x (on by default, as on a dialog's labels); "&&" shows one "&".
     void SetShowAccelChar(bool show);
+    void SetLink(bool link);
 
     std::function<void()> OnClick;
     std::function<void(int x, int y)> OnMouseMove;
@@ -56,6 +59,7 @@ private:
     bool showAccelChar_ = true;
     UINT alignment_ = DT_LEFT;
     bool down_ = false;
+    bool link_ = false;
 };
 
 } // namespace winui

@@ -1,8 +1,10 @@
 #include "winui/ListView.h"
 
+#include "winui/AccessibleName.h"
 #include "winui/Utf8.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <algorithm>
 #include <vector>
@@ -20,6 +22,7 @@ bool ListView::Create(HWND parent, int left, int top, int width, int height, boo
     Attach(hwnd);
     if (hwnd)
         SendMessageW(hwnd, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FLATSB);
+    SetAccessibleName(hwnd, "", ROLE_SYSTEM_LIST);
     return hwnd != nullptr;
 }
 

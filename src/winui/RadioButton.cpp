@@ -1,6 +1,9 @@
 #include "winui/RadioButton.h"
 
+#include "winui/AccessibleName.h"
 #include "winui/Utf8.h"
+
+#include <oleacc.h>
 
 namespace winui {
 
@@ -10,6 +13,8 @@ bool RadioButton::Create(HWND parent, int left, int top, int width, int height, 
         CreateWindowExW(0, L"BUTTON", Widen(caption).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_RADIOBUTTON, left,
                         top, width, height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     Attach(hwnd);
+    if (hwnd)
+        SetAccessibleName(hwnd, "", ROLE_SYSTEM_RADIOBUTTON);
     return hwnd != nullptr;
 }
 

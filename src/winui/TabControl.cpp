@@ -1,6 +1,7 @@
 #include "winui/TabControl.h"
 
 #include "winui/Gdi.h"
+#include "winui/TabStripObject.h"
 #include "winui/Utf8.h"
 #include "winui/WindowDpi.h"
 
@@ -110,6 +111,12 @@ void TabControl::Paint(HDC dc) {
 }
 
 LRESULT TabControl::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == TabStripSelectMessage()) {
+        if (lParam)
+            SetFocus(hwnd_);
+        SetActiveTab(static_cast<int>(wParam));
+        return 0;
+    }
     switch (msg) {
         case WM_SETFONT:
             Container::HandleMessage(msg, wParam, lParam);
@@ -134,6 +141,12 @@ LRESULT TabControl::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             else if (wParam == VK_RIGHT && active_ + 1 < TabCount())
                 SetActiveTab(active_ + 1);
             return 0;
+        case WM_GETOBJECT: {
+            LRESULT result = 0;
+            if (AnswerTabStripObject(hwnd_, wParam, lParam, result))
+                return result;
+            break;
+        }
         case WM_SETFOCUS:
         case WM_KILLFOCUS: {
             RECT strip = TabRect(active_);

@@ -1,5 +1,6 @@
 // A flat tab strip: a row of tabs along the top edge, drawn flat, above an area that holds the pages. The
-// owner shows the page of the active tab in OnTabChanged.
+// owner shows the page of the active tab in OnTabChanged. The strip is a stop of the Tab order, before the page's
+// controls; the arrow keys move between the tabs. Screen readers learn it as a list of page tabs.
 #pragma once
 
 #include "winui/Container.h"
@@ -16,6 +17,7 @@ public:
 
     void SetTabs(const std::vector<std::string>& tabs);
     int TabCount() const { return static_cast<int>(tabs_.size()); }
+    const std::string& TabCaption(int index) const { return tabs_[static_cast<size_t>(index)]; }
     int ActiveTab() const { return active_; }
     // Makes a tab active; OnTabChanged runs when that changes the active tab.
     void SetActiveTab(int index);

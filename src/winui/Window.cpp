@@ -1,5 +1,6 @@
 #include "winui/Window.h"
 
+#include "winui/TabOrder.h"
 #include "winui/Utf8.h"
 #include "winui/WindowClass.h"
 
@@ -47,6 +48,16 @@ std::string Window::Text() const {
 }
 
 void Window::SetEnabled(bool enabled) {
+    HWND focus = GetFocus();
+    if (!enabled && hwnd_ && focus && (focus == hwnd_ || IsChild(hwnd_, focus))) {
+        // A disabled control cannot keep the focus: the form holds it until the controls disabled with this one
+        // are off too, then gives it to the control after this one in the Tab order.
+        HWND root = GetAncestor(hwnd_, GA_ROOT);
+        if (root && root != hwnd_) {
+            SetFocus(root);
+            PostMessageW(root, FocusHandOffMessage(), reinterpret_cast<WPARAM>(hwnd_), 0);
+        }
+    }
     EnableWindow(hwnd_, enabled);
 }
 bool Window::Enabled() const {

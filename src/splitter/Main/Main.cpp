@@ -5,7 +5,9 @@
 #include "maker.h"
 #include "splitter/Main/MainTexts.h"
 #include "splitter/Messages.h"
+#include "winui/AccessibleName.h"
 #include "winui/Hint.h"
+#include "winui/TabOrder.h"
 
 #include <shellapi.h>
 
@@ -300,6 +302,7 @@ void TMainForm::CreateControls() {
         link->SetAutoSize(true);
         link->SetHandCursor(true);
         link->SetTransparent(true);
+        link->SetLink(true);
     }
     winui::Hint::Instance().Set(WebLbl.hwnd(), hint(C::WebLbl));
     at(C::StatusBar1, StatusBar1);
@@ -312,10 +315,27 @@ void TMainForm::CreateControls() {
     StatusBar1.SetPanelText(1, "Se haran un total de: \"0\" partes.");
     StatusBar1.SetPanelText(2, "");
 
+    NameForScreenReaders();
+
     // Nothing is picked yet: only the file box, the picking and closing commands and the list take input.
     for (winui::Window* command : std::initializer_list<winui::Window*>{&AddBtn, &ClearListBtn, &SplitBtn, &ComboBox1,
                                                                         &RadioButton1, &RadioButton2, &RadioButton3})
         command->SetEnabled(false);
+}
+
+// Screen readers name each box by its label and the rest by their hints or their pages.
+void TMainForm::NameForScreenReaders() {
+    // The label as read: no blanks after it.
+    auto label = [](MainControl control) {
+        std::string text = MainLayout(control).text;
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+    };
+    winui::SetAccessibleName(FileEdt.hwnd(), label(C::Label24));
+    for (HWND size : {ComboBox1.hwnd(), ComboBox1.EditHandle()})
+        winui::SetAccessibleName(size, label(C::GroupBox1));
+    winui::SetAccessibleName(ArchivosList.hwnd(), kMainColumns[0].header);
+    winui::SetAccessibleName(Memo3.hwnd(), Paginas.TabCaption(1));
+    winui::SetAccessibleName(Memo4.hwnd(), MainLayout(C::Memo4).hint);
 }
 
 void TMainForm::WireEvents() {
@@ -384,6 +404,20 @@ void TMainForm::PaginasTabChanged() {
     Panel6.SetVisible(tab == 2);
 }
 
+// The next or the previous page, round the end. The focus, when it was on the page that goes, goes to the first
+// control of the new one.
+void TMainForm::TurnPage(int step) {
+    HWND focus = GetFocus();
+    bool onPage = false;
+    for (winui::Panel* page : {&Panel4, &Panel5, &Panel6})
+        onPage = onPage || (focus && page->Visible() && IsChild(page->hwnd(), focus));
+    int count = Paginas.TabCount();
+    Paginas.SetActiveTab(((Paginas.ActiveTab() + step) % count + count) % count);
+    if (onPage)
+        if (HWND first = winui::NextInTabOrder(hwnd_, Paginas.hwnd(), false); first && first != Paginas.hwnd())
+            winui::FocusControl(first);
+}
+
 // The mail link was clicked: a new message to the maker in the system's mail program.
 void TMainForm::Label9Click() {
     std::string link = std::string("mailto:") + maker::kMail + "?subject=Fragmo_XL";
@@ -433,6 +467,12 @@ bool TMainForm::FormCloseQuery() {
 }
 
 bool TMainForm::PreTranslateMessage(MSG& msg) {
+    // Ctrl+Tab and Ctrl+Shift+Tab turn the pages from anywhere on the window.
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB && (GetKeyState(VK_CONTROL) & 0x8000) &&
+        !(GetKeyState(VK_MENU) & 0x8000)) {
+        TurnPage((GetKeyState(VK_SHIFT) & 0x8000) ? -1 : 1);
+        return true;
+    }
     bool enter = (msg.message == WM_KEYDOWN || msg.message == WM_CHAR) && msg.wParam == VK_RETURN;
     if (enter && (msg.hwnd == FileEdt.hwnd() || msg.hwnd == ComboBox1.EditHandle()))
         return false;

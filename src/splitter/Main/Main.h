@@ -81,6 +81,8 @@ public:
     // Window shell: file picking, pages, links, closing.
     void FormShow();
     void PaginasTabChanged();
+    // Ctrl+Tab (step 1) and Ctrl+Shift+Tab (step -1).
+    void TurnPage(int step);
     void FindFileBtnClick();
     void FileEdtChange();
     void Label9Click();
@@ -114,6 +116,7 @@ protected:
 private:
     void CreateControls();
     void WireEvents();
+    void NameForScreenReaders();
     HWND ParentOf(MainControl control);
     winui::Window* WindowOf(MainControl control);
     // A control's rectangle within the window it is created in, at the window's DPI.
