@@ -5,6 +5,7 @@
 #include "key_input.h"
 #include "param_name.h"
 #include "restorer_driver.h"
+#include "screen_pixels.h"
 
 #include <memory>
 #include <string>
@@ -174,30 +175,15 @@ TEST_F(RestorerKeys, ButtonsArePushButtonsNamedByTheirCaptions) {
 }
 
 // The pixels of a button's rectangle, as the screen shows them, row by row.
-using Pixels = std::vector<COLORREF>;
+using test_support::Pixels;
 // Each rectangle's columns, both ends included; all share rows 91 to 110.
 const int kLefts[] = {18, 100, 176};
 const int kWidths[] = {96 - 18 + 1, 172 - 100 + 1, 248 - 176 + 1};
 constexpr int kTop = 91, kHeight = 20;
 
 Pixels ScreenPixels(HWND window, int button) {
-    const int width = kWidths[button];
-    POINT origin = {kLefts[button], kTop};
-    ClientToScreen(window, &origin);
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, kHeight);
-    HGDIOBJ previous = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, kHeight, screen, origin.x, origin.y, SRCCOPY);
-    Pixels pixels;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < width; ++x)
-            pixels.push_back(GetPixel(memory, x, y));
-    SelectObject(memory, previous);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return pixels;
+    return test_support::ScreenPixels(window,
+                                      RECT{kLefts[button], kTop, kLefts[button] + kWidths[button], kTop + kHeight});
 }
 
 enum class Look { Plain, Resting, Hot, Pressed };

@@ -6,6 +6,7 @@
 #include "display_scale.h"
 #include "key_input.h"
 #include "restorer_driver.h"
+#include "screen_pixels.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -92,27 +93,8 @@ SIZE TextSize(HFONT font, const std::wstring& text) {
     return size;
 }
 
-using Pixels = std::vector<COLORREF>;
-
-Pixels ScreenPixels(HWND window, const RECT& r) {
-    const int width = r.right - r.left, height = r.bottom - r.top;
-    POINT origin = {r.left, r.top};
-    ClientToScreen(window, &origin);
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ previous = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
-    Pixels pixels;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            pixels.push_back(GetPixel(memory, x, y));
-    SelectObject(memory, previous);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return pixels;
-}
+using test_support::Pixels;
+using test_support::ScreenPixels;
 
 // A button's plain look at a size and DPI: the window's background and the black caption, centred.
 Pixels PlainLook(const wchar_t* caption, int width, int height, UINT dpi) {

@@ -24,6 +24,17 @@ using big_file::Mark;
 using big_file::ReadAt;
 using big_file::SizeOf;
 
+// Starts the restorer in its folder, clicks "Restaurar" and expects the file back.
+void RestoreWithAClick(const std::string& exe, const std::string& folder) {
+    restorer_test::RestorerProcess restorer(winui::Widen(exe), winui::Widen(folder));
+    ASSERT_NE(restorer.Window(), nullptr) << "the restorer did not start";
+    ASSERT_TRUE(restorer.Click(restorer_test::kRestaurar));
+    restorer_test::Box box = restorer.WaitForBox(600000);
+    ASSERT_NE(box.window, nullptr) << "no box after the click on \"Restaurar\"";
+    EXPECT_EQ(box.text.substr(0, box.text.find('\n')), "Archivo Restaurado");
+    EXPECT_TRUE(restorer.CloseBox(box));
+}
+
 class BigFiles : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -74,15 +85,7 @@ TEST_F(BigFiles, AFileOfMoreThan4GiBIsCutIntoPartsOf2GiBAndOf4GiBLessOneAndRebui
 
         const std::string exe = out + "\\Restaurador de video.mkv.exe";
         ASSERT_TRUE(Exists(exe));
-        {
-            restorer_test::RestorerProcess restorer(winui::Widen(exe), winui::Widen(out));
-            ASSERT_NE(restorer.Window(), nullptr) << "the restorer did not start";
-            ASSERT_TRUE(restorer.Click(restorer_test::kRestaurar));
-            restorer_test::Box box = restorer.WaitForBox(600000);
-            ASSERT_NE(box.window, nullptr) << "no box after the click on \"Restaurar\"";
-            EXPECT_EQ(box.text.substr(0, box.text.find('\n')), "Archivo Restaurado");
-            EXPECT_TRUE(restorer.CloseBox(box));
-        }
+        ASSERT_NO_FATAL_FAILURE(RestoreWithAClick(exe, out));
         // The parts go before the comparison, so the tmpfs never holds more than the parts or the copy twice.
         for (int64_t n = 0; n < count; ++n)
             DeleteFileW(winui::SystemPath(out + "\\video.mkv." + std::to_string(n)).c_str());
@@ -166,15 +169,7 @@ TEST_F(BigFiles, TheRestorerOnAFat32DriveRefusesAFileTooLargeForItAndRebuildsItE
                               winui::SystemPath(out + "\\" + name).c_str(), TRUE))
             << "could not copy " << name << " off the drive";
     test_support::RemoveTree(stick);
-    {
-        restorer_test::RestorerProcess restorer(winui::Widen(out + "\\" + exe), winui::Widen(out));
-        ASSERT_NE(restorer.Window(), nullptr) << "the restorer did not start";
-        ASSERT_TRUE(restorer.Click(restorer_test::kRestaurar));
-        restorer_test::Box box = restorer.WaitForBox(600000);
-        ASSERT_NE(box.window, nullptr) << "no box after the click on \"Restaurar\"";
-        EXPECT_EQ(box.text.substr(0, box.text.find('\n')), "Archivo Restaurado");
-        EXPECT_TRUE(restorer.CloseBox(box));
-    }
+    ASSERT_NO_FATAL_FAILURE(RestoreWithAClick(out + "\\" + exe, out));
     for (const std::string& part : parts)
         DeleteFileW(winui::SystemPath(out + "\\" + part).c_str());
     EXPECT_EQ(FirstDifference(path, out + "\\video.mkv"), -1) << "the rebuilt file differs from the original";

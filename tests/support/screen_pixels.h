@@ -1,0 +1,35 @@
+// What the screen shows in a rectangle of a window's client area, pixel by pixel, for tests that compare a
+// control's looks with what they expect of it.
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+namespace test_support {
+
+using Pixels = std::vector<COLORREF>;
+
+// The colours of the area, row by row from the top, as GetPixel gives them.
+inline Pixels ScreenPixels(HWND window, const RECT& area) {
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    POINT origin = {area.left, area.top};
+    ClientToScreen(window, &origin);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+    Pixels pixels;
+    pixels.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(GetPixel(memory, x, y));
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+} // namespace test_support
