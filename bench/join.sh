@@ -40,7 +40,10 @@ floor="$work/join_floor.exe"
 steps="$work/join_steps.exe"
 "${cxx[@]}" -O2 -static -o "$steps" "$root/bench/join_steps.cpp"
 clicker="$work/join_click.exe"
-"${cxx[@]}" -O2 -static -I"$root/tests/support" -DFRAGMO_DIST_DIR="\"$root/dist/win64\"" -o "$clicker" "$root/bench/join_click.cpp"
+# The clicker drives the restorer with the tests' helpers, which stand on the thin Win32 layer of the build.
+"${cxx[@]}" -O2 -static -I"$root/tests/support" -I"$root/src" -DFRAGMO_DIST_DIR="\"$root/dist/win64\"" \
+    -o "$clicker" "$root/bench/join_click.cpp" "$root/build/win64/src/winui/libwinui.a" \
+    -lcomctl32 -lcomdlg32 -lshell32 -lole32 -loleaut32 -luuid -lgdi32 -luser32 -luxtheme -lshlwapi -loleacc
 
 echo "making a 1 GiB file in $work"
 head -c "$size" /dev/urandom >"$work/$name"
