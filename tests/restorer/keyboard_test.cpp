@@ -192,38 +192,25 @@ enum class Look { Plain, Resting, Hot, Pressed };
 // edge of the hot look, and the caption in black or blue at 8 points of "MS Sans Serif", centred.
 Pixels ExpectedPixels(int button, Look look) {
     const wchar_t* caption = kCaptions[button];
-    const int width = kWidths[button];
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, kHeight);
-    HGDIOBJ previousBitmap = SelectObject(memory, bitmap);
-    RECT rect = {0, 0, width, kHeight};
-    HBRUSH fill = look == Look::Plain ? GetSysColorBrush(COLOR_BTNFACE) : CreateSolidBrush(RGB(192, 192, 192));
-    FillRect(memory, &rect, fill);
-    if (look != Look::Plain)
-        DeleteObject(fill);
-    if (look == Look::Hot) {
-        DrawEdge(memory, &rect, BDR_RAISEDOUTER, BF_LEFT | BF_TOP);
-        DrawEdge(memory, &rect, BDR_RAISEDOUTER, BF_RIGHT | BF_BOTTOM);
-    }
-    HFONT font = CreateFontW(-MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72), 0, 0, 0, 0, FALSE, FALSE, FALSE,
-                             DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                             DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
-    HGDIOBJ previousFont = SelectObject(memory, font);
-    SetTextColor(memory, look == Look::Hot || look == Look::Pressed ? RGB(0, 0, 255) : RGB(0, 0, 0));
-    SetBkMode(memory, TRANSPARENT);
-    DrawTextW(memory, caption, -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    Pixels pixels;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < width; ++x)
-            pixels.push_back(GetPixel(memory, x, y));
-    SelectObject(memory, previousFont);
-    DeleteObject(font);
-    SelectObject(memory, previousBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return pixels;
+    return test_support::DrawnPixels(kWidths[button], kHeight, [&](HDC memory, RECT rect) {
+        HBRUSH fill = look == Look::Plain ? GetSysColorBrush(COLOR_BTNFACE) : CreateSolidBrush(RGB(192, 192, 192));
+        FillRect(memory, &rect, fill);
+        if (look != Look::Plain)
+            DeleteObject(fill);
+        if (look == Look::Hot) {
+            DrawEdge(memory, &rect, BDR_RAISEDOUTER, BF_LEFT | BF_TOP);
+            DrawEdge(memory, &rect, BDR_RAISEDOUTER, BF_RIGHT | BF_BOTTOM);
+        }
+        HFONT font = CreateFontW(-MulDiv(8, GetDeviceCaps(memory, LOGPIXELSY), 72), 0, 0, 0, 0, FALSE, FALSE, FALSE,
+                                 DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                 DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
+        HGDIOBJ previousFont = SelectObject(memory, font);
+        SetTextColor(memory, look == Look::Hot || look == Look::Pressed ? RGB(0, 0, 255) : RGB(0, 0, 0));
+        SetBkMode(memory, TRANSPARENT);
+        DrawTextW(memory, caption, -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        SelectObject(memory, previousFont);
+        DeleteObject(font);
+    });
 }
 
 // Where the focus rectangle lies: a dotted ring two pixels inside the button.

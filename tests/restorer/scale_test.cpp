@@ -98,28 +98,16 @@ using test_support::ScreenPixels;
 
 // A button's plain look at a size and DPI: the window's background and the black caption, centred.
 Pixels PlainLook(const wchar_t* caption, int width, int height, UINT dpi) {
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ previousBitmap = SelectObject(memory, bitmap);
-    RECT rect = {0, 0, width, height};
-    FillRect(memory, &rect, GetSysColorBrush(COLOR_BTNFACE));
-    HFONT font = ButtonFont(dpi);
-    HGDIOBJ previousFont = SelectObject(memory, font);
-    SetTextColor(memory, RGB(0, 0, 0));
-    SetBkMode(memory, TRANSPARENT);
-    DrawTextW(memory, caption, -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    Pixels pixels;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            pixels.push_back(GetPixel(memory, x, y));
-    SelectObject(memory, previousFont);
-    DeleteObject(font);
-    SelectObject(memory, previousBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return pixels;
+    return test_support::DrawnPixels(width, height, [&](HDC memory, RECT rect) {
+        FillRect(memory, &rect, GetSysColorBrush(COLOR_BTNFACE));
+        HFONT font = ButtonFont(dpi);
+        HGDIOBJ previousFont = SelectObject(memory, font);
+        SetTextColor(memory, RGB(0, 0, 0));
+        SetBkMode(memory, TRANSPARENT);
+        DrawTextW(memory, caption, -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        SelectObject(memory, previousFont);
+        DeleteObject(font);
+    });
 }
 
 // Pixels of a button that differ from its plain look, leaving out the focus rectangle's ring.

@@ -32,4 +32,25 @@ inline Pixels ScreenPixels(HWND window, const RECT& area) {
     return pixels;
 }
 
+// The colours of what draw(dc, rect) paints on a bitmap of width x height in the screen's format, row by row from
+// the top: a look as a control's drawing should make it, to hold against ScreenPixels.
+template <typename Draw> Pixels DrawnPixels(int width, int height, Draw draw) {
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    RECT rect = {0, 0, width, height};
+    draw(memory, rect);
+    Pixels pixels;
+    pixels.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(GetPixel(memory, x, y));
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
 } // namespace test_support
