@@ -48,10 +48,12 @@ inline void PressLeft(bool down) {
 }
 
 // Press and release at a point of hwnd's client area.
+// The press and the release carry the point too: on a slow machine a late echo of an earlier move can still
+// arrive after the pointer settled, and a press without a position would land where that echo put it.
 inline void ClickAt(HWND hwnd, int x, int y) {
     MovePointerTo(hwnd, x, y);
-    PressLeft(true);
-    PressLeft(false);
+    SendPointer(hwnd, POINT{x, y}, MOUSEEVENTF_LEFTDOWN);
+    SendPointer(hwnd, POINT{x, y}, MOUSEEVENTF_LEFTUP);
 }
 
 // Click in the middle of a window.
