@@ -63,14 +63,23 @@ wine_display() {
     for n in $(seq 91 120); do
         [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
     done
-    Xvfb ":$n" -screen 0 "${FRAGMO_DESKTOP_SIZE}x24" -nolisten tcp >/dev/null 2>&1 &
-    _fragmo_xvfb_pid=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 1 50); do
-        [ -e "/tmp/.X11-unix/X$n" ] && return
-        sleep 0.1
+    local tries
+    for tries in 1 2 3 4 5; do
+        Xvfb ":$n" -screen 0 "${FRAGMO_DESKTOP_SIZE}x24" -nolisten tcp >/dev/null 2>&1 &
+        _fragmo_xvfb_pid=$!
+        export DISPLAY=":$n"
+        for _ in $(seq 1 50); do
+            # Another session may have taken the same number a moment earlier: its socket is not ours, so
+            # the display counts only while our own server still runs.
+            kill -0 "$_fragmo_xvfb_pid" 2>/dev/null || break
+            [ -e "/tmp/.X11-unix/X$n" ] && return
+            sleep 0.1
+        done
+        wait "$_fragmo_xvfb_pid" 2>/dev/null || true
+        _fragmo_xvfb_pid=
+        n=$((n + 1 + RANDOM % 8))
     done
-    echo "wine.sh: Xvfb did not start on :$n" >&2
+    echo "wine.sh: Xvfb did not start" >&2
     return 1
 }
 
