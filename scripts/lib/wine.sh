@@ -72,7 +72,11 @@ wine_display() {
             # Another session may have taken the same number a moment earlier: its socket is not ours, so
             # the display counts only while our own server still runs.
             kill -0 "$_fragmo_xvfb_pid" 2>/dev/null || break
-            [ -e "/tmp/.X11-unix/X$n" ] && return
+            if [ -e "/tmp/.X11-unix/X$n" ]; then
+                sleep 0.3
+                kill -0 "$_fragmo_xvfb_pid" 2>/dev/null && return
+                break
+            fi
             sleep 0.1
         done
         wait "$_fragmo_xvfb_pid" 2>/dev/null || true
