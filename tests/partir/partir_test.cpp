@@ -890,6 +890,9 @@ TEST_F(PartirTest, EveryEndOfARunEmptiesTheListResetsTwoPanelsAndOnlyFailuresAre
         ++run;
         EXPECT_EQ(ends, run);
         ExpectRunTidiedUp();
+        // Each case splits into an empty folder: what one left there would be refused by the next.
+        test_support::RemoveTree(out.path());
+        ASSERT_TRUE(CreateDirectoryW(winui::SystemPath(out.path()).c_str(), nullptr));
         if (c.told.empty()) {
             EXPECT_TRUE(told.empty()) << told.front();
         } else {
