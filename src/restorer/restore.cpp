@@ -149,9 +149,11 @@ void OnRestoreDone(HWND window, bool quiet) {
     WaitForSingleObject(gThread->Get(), INFINITE);
     gThread->Close();
     SetWindowTextW(window, WindowTitle());
-    // A restore the user stopped has not failed.
-    TaskbarRestoreEnded(window, gOutcome.fault != JoinFault::None && gOutcome.fault != JoinFault::Stopped);
-    if (!quiet)
+    // The window that closes once the restore has ended calls for nobody. A restore the user stopped has not
+    // failed.
+    if (!quiet) {
+        TaskbarRestoreEnded(window, gOutcome.fault != JoinFault::None && gOutcome.fault != JoinFault::Stopped);
         ShowOutcome(gOutcome);
+    }
     TaskbarRestoreClosed(window);
 }

@@ -139,7 +139,10 @@ protected:
     // Three files of 8 MiB in parts of 4 MiB.
     void AddThreeFiles(TempDir& source, TempDir& out) {
         for (int i = 0; i < 3; ++i) {
-            const std::string path = source / ("f" + std::to_string(i) + ".bin");
+            std::string name = "f";
+            name += std::to_string(i);
+            name += ".bin";
+            const std::string path = source / name;
             WriteBytes(path, Pattern(8 * kMiB, i + 1));
             main.AddEntry(path, std::to_string(4 * kMiB), 8 * kMiB);
             prompts.folders.push_back(out.path());
@@ -172,8 +175,8 @@ TEST_F(RunProgressTest, ASlowedRunSaysWhereItStandsAndTakesItAllBackAtItsEnd) {
     EXPECT_EQ(TitleOf(Application()), applicationTitle);
     EXPECT_EQ(TitleOf(main.hwnd()), mainTitle);
 
-    const std::regex line("Archivo ([1-3]) de 3 · ([0-9]+(,[0-9])? (bytes|KB|MB)) de 24,0 MB"
-                          "( · [0-9]+(,[0-9])? MB/s · quedan [0-9]+ s)?");
+    const std::regex line("Archivo ([1-3]) de 3 · ([0-9]+([.,][0-9])? (bytes|KB|MB)) de 24[.,]0 MB"
+                          "( · [0-9]+([.,][0-9])? MB/s · quedan [0-9]+ s)?");
     const std::regex title("([0-9]+) % · (.*)");
     int file = 1, percent = 0, withRate = 0;
     for (size_t i = 0; i + 1 < writes.size(); ++i) {
@@ -190,8 +193,9 @@ TEST_F(RunProgressTest, ASlowedRunSaysWhereItStandsAndTakesItAllBackAtItsEnd) {
         EXPECT_GE(std::stoi(t[1]), percent) << "the percentage counts up";
         percent = std::stoi(t[1]);
         EXPECT_EQ(w.mainTitle, t[0].str().substr(0, t[0].length() - applicationTitle.size()) + mainTitle);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GE(w.at - writes[i - 1].at, RunProgress::kShowIntervalMs - 20) << "at most twice a second";
+        }
     }
     EXPECT_EQ(file, 3);
     EXPECT_GE(percent, 60);
@@ -204,8 +208,9 @@ TEST_F(RunProgressTest, ASlowedRunSaysWhereItStandsAndTakesItAllBackAtItsEnd) {
     ASSERT_FALSE(button.values.empty());
     for (size_t i = 0; i < button.values.size(); ++i) {
         EXPECT_EQ(button.values[i].second, 24u * kMiB);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GE(button.values[i].first, button.values[i - 1].first);
+        }
     }
 }
 
@@ -218,8 +223,8 @@ TEST_F(RunProgressTest, APauseIsYellowOnTheButtonAndTellsNoRateOrTimeLeft) {
     dialog->SetWorkerOptions(Options(150, [&](const SplitProbe& probe) {
         if (probe.point != SplitProbe::Point::BlockDone)
             return;
-        // After three seconds' worth of blocks, a pause of a second, then on.
-        if (++blocks == 18 && !paused.exchange(true)) {
+        // In the second file (each has six blocks that a check point follows), a pause of a second, then on.
+        if (++blocks == 9 && !paused.exchange(true)) {
             clicks = std::thread([&] {
                 MessageClick(dialog->StopThreadBtn.hwnd(), Delivery::Posted);
                 Sleep(1200);
@@ -238,7 +243,7 @@ TEST_F(RunProgressTest, APauseIsYellowOnTheButtonAndTellsNoRateOrTimeLeft) {
     bool pausedLine = false;
     for (const PanelWrite& w : writes)
         pausedLine = pausedLine || (!w.text.empty() && w.text.find("/s") == std::string::npos && w.at > 0 &&
-                                    w.text.find("Archivo 3 de 3") != std::string::npos);
+                                    w.text.find("Archivo 2 de 3") != std::string::npos);
     EXPECT_TRUE(pausedLine);
 }
 

@@ -58,10 +58,9 @@ void RunProgress::Present(bool stateChanged) {
         text.bytesPerSecond = estimate_.BytesPerSecond();
         text.secondsLeft = estimate_.SecondsLeft();
     }
+    SetTitles(RunTitlePrefix(RunPercent(standing_.done, standing_.total)));
     if (outlets_.setPanel)
         outlets_.setPanel(RunStatusText(text));
-    const int percent = RunPercent(standing_.done, standing_.total);
-    SetTitles(RunTitlePrefix(percent));
     if (ShowsOnButton()) {
         if (first || stateChanged || !onButton_)
             seams_.taskbar->SetState(outlets_.button, estimate_.Paused() ? winui::TaskbarButton::State::Paused
