@@ -184,7 +184,7 @@ protected:
         EXPECT_EQ(main.list.RowCount(), 0);
         EXPECT_EQ(main.panels[0], kNoFilesText);
         EXPECT_EQ(main.panels[1], kNoPartsText);
-        EXPECT_EQ(main.panels[2], kPanel2Text);
+        EXPECT_EQ(main.panels[2], "") << "the run's standing is taken back";
         EXPECT_FALSE(Visible(*dialog));
         EXPECT_TRUE(IsWindowEnabled(main.hwnd()));
         EXPECT_EQ(dialog->Worker(), nullptr);
