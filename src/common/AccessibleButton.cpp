@@ -43,8 +43,6 @@ bool LoadLibraries() {
 // The interfaces' identifiers, written out: the restorer links no library of them.
 constexpr IID kIUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 constexpr IID kIDispatch = {0x00020400, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
-constexpr IID kIEnumVariant = {0x00020404, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
-constexpr IID kIOleWindow = {0x00000114, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 constexpr IID kIAccessible = {0x618736E0, 0x3C3D, 0x11CF, {0x81, 0x0C, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
 
 bool IsSelf(const VARIANT& child) {
@@ -85,10 +83,8 @@ public:
             AddRef();
             return S_OK;
         }
-        // The window and the children's enumeration come from the standard object; nothing else does, so
-        // that COM marshals this object and not the one beneath.
-        if (SameIid(iid, kIOleWindow) || SameIid(iid, kIEnumVariant))
-            return standard_->QueryInterface(iid, object);
+        // Only what this object itself implements: handing out the standard object's other interfaces would
+        // give a client a second identity for it.
         *object = nullptr;
         return E_NOINTERFACE;
     }
@@ -169,6 +165,8 @@ public:
         return standard_->get_accDefaultAction(child, action);
     }
     HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override {
+        if (!IsWindow(control_))
+            return CO_E_OBJNOTCONNECTED;
         return standard_->accSelect(flags, child);
     }
     HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height, VARIANT child) override {
@@ -181,6 +179,9 @@ public:
         return standard_->accHitTest(left, top, child);
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
+        // The control is gone: there is nothing left to act on.
+        if (!IsWindow(control_))
+            return CO_E_OBJNOTCONNECTED;
         if (!IsSelf(child) || !Clicks())
             return standard_->accDoDefaultAction(child);
         PostMessageW(control_, BM_CLICK, 0, 0);

@@ -5,6 +5,8 @@
 
 #include <oleacc.h>
 
+#include <new>
+
 namespace winui {
 
 namespace {
@@ -65,8 +67,8 @@ public:
             AddRef();
             return S_OK;
         }
-        if (iid == __uuidof(IOleWindow))
-            return standard_->QueryInterface(iid, object);
+        // Only what this object itself implements: handing out the standard object's other interfaces would
+        // give a client a second identity for it.
         *object = nullptr;
         return E_NOINTERFACE;
     }
@@ -191,6 +193,9 @@ public:
         return ForSelf(child, action, [&] { return standard_->get_accDefaultAction(child, action); });
     }
     HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override {
+        // The strip is gone: there is nothing left to act on.
+        if (!IsWindow(strip_))
+            return CO_E_OBJNOTCONNECTED;
         if (IsSelf(child))
             return standard_->accSelect(flags, child);
         const int tab = Tab(child);
@@ -259,6 +264,8 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
+        if (!IsWindow(strip_))
+            return CO_E_OBJNOTCONNECTED;
         if (IsSelf(child))
             return standard_->accDoDefaultAction(child);
         const int tab = Tab(child);
@@ -317,7 +324,12 @@ bool AnswerTabStripObject(HWND strip, WPARAM wParam, LPARAM lParam, LRESULT& res
     if (FAILED(
             libraries.createStandard(strip, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&standard))))
         return false;
-    auto* object = new TabStripObject(strip, standard);
+    // Out of memory, the window's default handling answers: nothing may be thrown out of a window procedure.
+    auto* object = new (std::nothrow) TabStripObject(strip, standard);
+    if (!object) {
+        standard->Release();
+        return false;
+    }
     result = libraries.resultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(object));
     object->Release();
     return true;

@@ -152,16 +152,7 @@ inline void PressKey(WORD key) {
 // Characters typed one by one, whatever the keyboard layout (UTF-8; a character beyond 16 bits goes as the two
 // halves of its surrogate pair, as the system's own input does).
 inline void TypeCharacters(const std::string& text) {
-    for (wchar_t c : winui::Widen(text)) {
-        INPUT input[2] = {};
-        for (INPUT& key : input) {
-            key.type = INPUT_KEYBOARD;
-            key.ki.wScan = static_cast<WORD>(c);
-            key.ki.dwFlags = KEYEVENTF_UNICODE;
-        }
-        input[1].ki.dwFlags |= KEYEVENTF_KEYUP;
-        SendInput(2, input, sizeof input[0]);
-    }
+    test_keys::TypeCharacters(winui::Widen(text));
 }
 
 using test_keys::FocusOf;
