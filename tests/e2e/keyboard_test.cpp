@@ -153,15 +153,8 @@ protected:
         ASSERT_EQ(ControlText(Control(MainControl::FileEdt)), "");
         test_keys::Press(VK_RETURN);
         Dialog open;
-        ASSERT_TRUE(Await(
-            [&] {
-                open = ShownDialog(program_->Id());
-                return open.window && open.kind == DialogKind::OpenDialog && IsWindowEnabled(open.window);
-            },
-            "the file-open dialog"));
-        HWND name = GetDlgItem(open.window, kFileNameCombo);
-        if (!name)
-            name = GetDlgItem(open.window, kFileNameEdit);
+        ASSERT_TRUE(AwaitOpenDialog(open, "the file-open dialog"));
+        HWND name = FileNameBox(open);
         ASSERT_TRUE(Await([&] { return HasFocus(name); }, "the focus in the file name box"));
         TypeCharacters(path);
         ASSERT_TRUE(Await([&] { return ControlText(name) == path; }, "the path typed into the file name box"));
@@ -184,12 +177,7 @@ protected:
             return;
         test_keys::Press(VK_RETURN);
         Dialog open;
-        ASSERT_TRUE(Await(
-            [&] {
-                open = ShownDialog(program_->Id());
-                return open.window && open.kind == DialogKind::OpenDialog && IsWindowEnabled(open.window);
-            },
-            "the file-open dialog from the second Enter"));
+        ASSERT_TRUE(AwaitOpenDialog(open, "the file-open dialog from the second Enter"));
         test_keys::Press(VK_ESCAPE);
         ASSERT_TRUE(Await([&] { return !IsWindow(open.window) || !IsWindowVisible(open.window); },
                           "the file-open dialog to close"));
