@@ -13,6 +13,7 @@
 #include "winui/Form.h"
 #include "winui/Hint.h"
 #include "winui/Label.h"
+#include "winui/TabControl.h"
 #include "winui/Timer.h"
 #include "winui/Utf8.h"
 
@@ -242,6 +243,33 @@ TEST_F(FlatControlsTest, EachFormsHintsHaveTheFontOfItsOwnDpi) {
     // A hint set after the move is drawn at the form's new DPI too.
     there.SetHint("allí, otra vez");
     EXPECT_EQ(height(there.hwnd()), dpi::FontHeight(8, 144));
+}
+
+// An inactive tab stands lower than the active one by 2 pixels at 96 dpi, and by as much more as the display is
+// scaled: at 192 dpi its top edge is 4 pixels down, where a fixed offset would leave it at 2.
+TEST_F(FlatControlsTest, TabStripOffsetsFollowTheDpi) {
+    for (const UINT dpi : {96u, 192u}) {
+        SCOPED_TRACE(dpi);
+        HostForm host;
+        host.Show();
+        RECT rect{};
+        GetWindowRect(host.hwnd(), &rect);
+        const int factor = static_cast<int>(dpi / 96);
+        rect.right = rect.left + (rect.right - rect.left) * factor;
+        rect.bottom = rect.top + (rect.bottom - rect.top) * factor;
+        SendMessageW(host.hwnd(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&rect));
+        winui::TabControl strip;
+        ASSERT_TRUE(strip.Create(host.hwnd(), 0, 0, dpi::Scale(250, dpi), dpi::Scale(100, dpi)));
+        strip.SetTabs({"Uno", "Dos"});
+        Settle(kPaintMs);
+        RedrawWindow(strip.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+        Settle(kPaintMs);
+        const RECT inactive = strip.TabRect(1);
+        const int x = (inactive.left + inactive.right) / 2;
+        const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+        EXPECT_EQ(PixelAt(strip.hwnd(), x, dpi::Scale(2, dpi)), shadow) << "the inactive tab's top edge";
+        EXPECT_NE(PixelAt(strip.hwnd(), x, dpi::Scale(2, dpi) - 1), shadow) << "above the inactive tab";
+    }
 }
 
 TEST_F(FlatControlsTest, LabelTakesFontColourAndMouseEvents) {
