@@ -49,7 +49,7 @@ win32_binfmt() {
 win32_prefix() {
     local noted
     noted=$(cat "$WINEPREFIX/.fragmo-ready" 2>/dev/null || true)
-    if [ -d "$WINEPREFIX" ] && [ "$noted" != "$(wine_prefix_settings)" ]; then
+    if [ -f "$WINEPREFIX/system.reg" ] && [ "$noted" != "$(wine_prefix_settings)" ]; then
         echo "win32: the prefix $WINEPREFIX predates the present settings (${noted:-none noted}): made again"
         rm -rf "$WINEPREFIX"
     elif [ -n "$noted" ] && [ ! -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]; then
