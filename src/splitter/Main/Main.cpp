@@ -371,10 +371,10 @@ void TMainForm::WireEvents() {
         PopupMenu1.Popup(hwnd_, x, y);
     };
     FileEdt.OnChange = [this] { FileEdtChange(); };
-    FileEdt.OnKeyPress = [this](char& key) { FileEdtKeyPress(key); };
+    FileEdt.OnKeyPress = [this](wchar_t& key) { FileEdtKeyPress(key); };
     FindFileBtn.OnClick = [this] { FindFileBtnClick(); };
     ComboBox1.OnClick = [this] { ComboBox1Click(); };
-    ComboBox1.OnKeyPress = [this](char& key) { FileEdtKeyPress(key); };
+    ComboBox1.OnKeyPress = [this](wchar_t& key) { FileEdtKeyPress(key); };
     for (winui::RadioButton* unit : {&RadioButton1, &RadioButton2, &RadioButton3})
         unit->OnClick = [this](winui::RadioButton& sender) { RadioButton1Click(sender); };
     AddBtn.OnClick = [this] { AddBtnClick(); };

@@ -69,7 +69,7 @@ public:
     void RadioButton1Click(winui::RadioButton& Sender);
     std::string Convert();
     void ComboBox1Click();
-    void FileEdtKeyPress(char& Key);
+    void FileEdtKeyPress(wchar_t& Key);
 
     // Batch list and status bar.
     void AddBtnClick();
