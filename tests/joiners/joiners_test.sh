@@ -52,6 +52,9 @@ setup() { # label name size part [base folder]
     for f in "$name.sha256" "Unir $name.cmd" "unir $name.sh"; do
         [ -f "$dir/$f" ] || fail "$label: \"$f\" was not written"
     done
+    # The shell script as written, checked as a script.
+    check "$label: dash -n accepts \"unir $name.sh\"" dash -n "$dir/unir $name.sh"
+    check "$label: shellcheck finds nothing in \"unir $name.sh\"" shellcheck "$dir/unir $name.sh"
     # A file that a name taken as code would touch or create.
     echo keep >"$dir/sentinel"
 }
@@ -104,6 +107,10 @@ expect_failure() { # label name message [existing target kept]
 hostile=("50% off.zip" "a&b (1).txt" "it's \$HOME.txt" "-rf.bin" "año 😀.bin" "%PATH%.bin"
     "!x! ^caret^ \`date\` \$(id) ;.txt" "%i %%i %~dp0 %1.bin" "a+b,c;d=e.bin" "  espacios  .txt")
 ascii_only() { LC_ALL=C grep -q '^[ -~]*$' <<<"$1"; }
+
+# The shell script's source, with its values still to be filled in, is a script that dash and shellcheck accept.
+check "resources/joiners/unir.sh: dash -n" dash -n "$here/../../resources/joiners/unir.sh"
+check "resources/joiners/unir.sh: shellcheck" shellcheck "$here/../../resources/joiners/unir.sh"
 
 # 10,000 parts, by each joiner.
 if [ -n "$many" ]; then
