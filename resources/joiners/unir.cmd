@@ -1,6 +1,9 @@
 @echo off
 rem Une las partes de un archivo partido con Fragmo XL y comprueba el resultado con su SHA-256.
 rem Doble clic, o desde una consola en cualquier carpeta; con /q no espera una tecla al terminar.
+rem Every line is ASCII but the quoted names, which cmd reads as UTF-8 once the code page is 65001: cmd of some
+rem Windows versions misreads the lines of a batch file after a switch of code page that are not ASCII.
+rem Ctrl+C can leave its temporary file (unir-N-N.tmp) behind: batch has no way to clean up on an interruption.
 setlocal EnableExtensions DisableDelayedExpansion
 set "NoDefaultCurrentDirectoryInExePath=1"
 set "cp="
@@ -39,13 +42,21 @@ for %%a in ("%t%") do set "got=%%~za"
 if not "%got%"=="@SIZE@" goto wrongsize
 if "@SIZE@"=="0" set "verified=1"
 if "@SIZE@"=="0" goto rename
+rem Only a certutil that is not there leaves the file unverified: one that fails or prints no hash fails the join.
+set "tool="
+for %%x in (certutil.exe) do set "tool=%%~$PATH:x"
+if not defined tool goto nocertutil
 for /f "delims=" %%h in ('certutil -hashfile "%t%" SHA256 2^>nul') do (
     set "line=%%h"
     call :hashline
 )
 if defined verified goto rename
 if defined hashed goto damaged
->&2 echo No se ha podido comprobar el SHA-256 del archivo: no se encontró certutil.
+>&2 echo No se ha podido comprobar el SHA-256 del archivo unido: certutil ha fallado.
+goto fail
+
+:nocertutil
+>&2 echo No se ha podido comprobar el SHA-256 del archivo: no se encontro certutil.
 
 :rename
 if exist @QNAME@ goto exists
@@ -54,11 +65,11 @@ if exist "%t%" goto renamefail
 if not exist @QNAME@ goto renamefail
 set "t="
 if defined verified goto verified
->&2 echo Archivo Restaurado: @QNAME@. Está completo, pero no se ha comprobado que sea idéntico al original.
+>&2 echo Archivo Restaurado: @QNAME@. Esta completo, pero no se ha comprobado que sea identico al original.
 goto success
 
 :verified
->&2 echo Archivo Restaurado: @QNAME@. Se ha comprobado que es idéntico al original.
+>&2 echo Archivo Restaurado: @QNAME@. Se ha comprobado que es identico al original.
 goto success
 
 :exists
@@ -82,11 +93,11 @@ goto fail
 goto fail
 
 :wrongsize
->&2 echo El archivo unido no tiene el tamaño del original, @SIZE@ bytes: alguna de las partes está incompleta o es más larga de lo que era.
+>&2 echo El archivo unido no tiene el tamano del original, @SIZE@ bytes: alguna de las partes esta incompleta o es mas larga de lo que era.
 goto fail
 
 :damaged
->&2 echo El archivo restaurado no coincide con el original: alguna de las partes está dañada.
+>&2 echo El archivo restaurado no coincide con el original: alguna de las partes esta danada.
 goto fail
 
 :renamefail

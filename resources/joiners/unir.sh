@@ -22,7 +22,7 @@ fail() {
 trap 'fail "La unión se ha interrumpido."' HUP INT TERM
 
 case $0 in
-*/*) cd -- "${0%/*}/" || fail "No se puede entrar en la carpeta de las partes." ;;
+*/*) CDPATH='' cd -P -- "${0%/*}/" || fail "No se puede entrar en la carpeta de las partes." ;;
 esac
 if [ -e "./$name" ] || [ -L "./$name" ]; then
     fail "Ya existe un archivo \"$name\" en esta carpeta: no se ha tocado."
@@ -75,19 +75,26 @@ if [ "$got" != "$size" ]; then
     fail "El archivo unido no tiene el tamaño del original, $size bytes: alguna de las partes está incompleta o es más larga de lo que era."
 fi
 
+# Only a tool that is not there leaves the file unverified: one that fails or prints no digest fails the join.
+tool=
 if command -v sha256sum >/dev/null 2>&1; then
-    got=$(sha256sum <"$tmp")
+    tool=sha256sum
+    got=$(sha256sum <"$tmp") || got=
 elif command -v shasum >/dev/null 2>&1; then
-    got=$(shasum -a 256 <"$tmp")
-else
-    got=
+    tool=shasum
+    got=$(shasum -a 256 <"$tmp") || got=
 fi
-got=${got%%[!0-9a-f]*}
-case $got in
-"$sha256") verified=1 ;;
-"") verified=0 ;;
-*) fail "El archivo restaurado no coincide con el original: alguna de las partes está dañada." ;;
-esac
+verified=0
+if [ -n "$tool" ]; then
+    got=${got%%[!0-9a-f]*}
+    if [ "${#got}" -ne 64 ]; then
+        fail "No se ha podido comprobar el SHA-256 del archivo unido: $tool ha fallado."
+    fi
+    if [ "$got" != "$sha256" ]; then
+        fail "El archivo restaurado no coincide con el original: alguna de las partes está dañada."
+    fi
+    verified=1
+fi
 
 # mv -n never replaces a file that appeared meanwhile; whether the rename took is seen, not assumed. No link is
 # made: FAT32 and exFAT have none.

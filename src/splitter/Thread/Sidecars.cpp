@@ -91,7 +91,10 @@ std::string ChecksumFileName(const std::string& name) {
 }
 
 std::string CmdJoinerName(const std::string& name) {
-    return "Unir " + name + ".cmd";
+    std::string safe = name;
+    std::replace(safe.begin(), safe.end(), '%', '_');
+    std::replace(safe.begin(), safe.end(), '!', '_');
+    return "Unir " + safe + ".cmd";
 }
 
 std::string ShJoinerName(const std::string& name) {
