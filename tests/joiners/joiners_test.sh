@@ -117,7 +117,9 @@ if [ -n "$many" ]; then
     [ "$count" -eq 10000 ] || fail "$count parts, not 10,000"
     for joiner in dash bash cmd; do
         if [ "$joiner" = cmd ]; then run_cmd "datos many.bin"; else run_sh "$joiner" "datos many.bin"; fi
-        expect_success "10,000 parts, $joiner" "datos many.bin" "Se ha comprobado que es ident"
+        said="Se ha comprobado que es idéntico al original"
+        [ "$joiner" = cmd ] && said="Se ha comprobado que es identico al original"
+        expect_success "10,000 parts, $joiner" "datos many.bin" "$said"
         rm -f "$dir/datos many.bin"
     done
     rm -f "$dir/datos many.bin.7777"
