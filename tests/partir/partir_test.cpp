@@ -877,13 +877,7 @@ TEST_F(PartirTest, EveryEndOfARunEmptiesTheListResetsTwoPanelsAndOnlyFailuresAre
         SCOPED_TRACE(c.name);
         for (const auto& [path, size] : c.entries)
             main.AddEntry(path, size);
-        // Each run into a folder of its own: a file split again into a folder that holds its checksum and
-        // joiners from before is refused.
-        const std::string fresh = out / ("run" + std::to_string(run));
-        ASSERT_TRUE(CreateDirectoryA(fresh.c_str(), nullptr));
-        prompts.folders.clear();
-        for (const std::optional<std::string>& folder : c.folders)
-            prompts.folders.push_back(folder ? std::optional<std::string>(fresh) : std::nullopt);
+        prompts.folders = c.folders;
         prompts.answers = c.answers;
         main.panels = {"panel cero", "panel uno", kPanel2Text};
         dialog->SetWorkerOptions(Options());
