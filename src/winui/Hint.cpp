@@ -2,6 +2,7 @@
 
 #include "common/Dpi.h"
 #include "winui/Utf8.h"
+#include "winui/Palette.h"
 
 #include <commctrl.h>
 
@@ -34,9 +35,17 @@ bool Hint::Create() {
     if (!tip_)
         return false;
     ApplyFont();
-    SendMessageW(tip_, TTM_SETTIPBKCOLOR, GetSysColor(COLOR_INFOBK), 0);
-    SendMessageW(tip_, TTM_SETTIPTEXTCOLOR, GetSysColor(COLOR_INFOTEXT), 0);
+    TakePalette();
     return true;
+}
+
+void Hint::TakePalette() {
+    if (!tip_)
+        return;
+    // Themed, the tip takes the theme's colours; the dark theme where the system has one.
+    ThemeForMode(tip_, L"DarkMode_Explorer");
+    SendMessageW(tip_, TTM_SETTIPBKCOLOR, PaletteColour(Colour::InfoBack), 0);
+    SendMessageW(tip_, TTM_SETTIPTEXTCOLOR, PaletteColour(Colour::InfoText), 0);
 }
 
 void Hint::ApplyFont() {

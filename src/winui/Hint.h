@@ -24,6 +24,8 @@ public:
     HWND hwnd() const { return tip_; }
     // Draws the hints for windows at `dpi` from now on (a form moved to a screen of that DPI); 0, the screen's.
     void SetDpi(UINT dpi);
+    // Takes the palette's colours and the theme of its mode again.
+    void TakePalette();
 
 private:
     Hint() = default;

@@ -3,6 +3,8 @@
 
 #include "winui/Window.h"
 
+#include <commctrl.h>
+
 #include <string>
 #include <vector>
 
@@ -23,6 +25,9 @@ public:
     std::string PanelText(int panel) const;
 
 private:
+    // In the dark mode the bar is painted here: the system draws it light only.
+    static LRESULT CALLBACK DarkPaintProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                          DWORD_PTR data);
     std::vector<PanelSpec> panels_;
 };
 

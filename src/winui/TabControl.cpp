@@ -1,6 +1,7 @@
 #include "winui/TabControl.h"
 
 #include "winui/Gdi.h"
+#include "winui/Palette.h"
 #include "winui/TabStripObject.h"
 #include "winui/Utf8.h"
 #include "winui/WindowDpi.h"
@@ -72,7 +73,7 @@ void TabControl::Paint(HDC dc) {
     FillRect(dc, &client, Brush());
     SelectedObject font(dc, Font());
     SetBkMode(dc, TRANSPARENT);
-    Pen shadow(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW)));
+    Pen shadow(CreatePen(PS_SOLID, 1, PaletteColour(Colour::Edge)));
     SelectedObject pen(dc, shadow.get());
     // The frame of the page area, open under the active tab.
     RECT active = TabRect(active_);
@@ -86,13 +87,13 @@ void TabControl::Paint(HDC dc) {
     LineTo(dc, client.right - 1, stripHeight_ - 2);
     // Every tab can be clicked, so every caption is drawn in the text colour; an inactive tab stands lower,
     // on a lighter face.
-    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    SetTextColor(dc, PaletteColour(Colour::Text));
     for (int i = 0; i < TabCount(); ++i) {
         RECT tab = TabRect(i);
         bool isActive = i == active_;
         if (!isActive) {
             RECT inner{tab.left + 1, tab.top + 2, tab.right - 1, tab.bottom - 1};
-            FillRect(dc, &inner, GetSysColorBrush(COLOR_3DLIGHT));
+            FillRect(dc, &inner, Palette::Current().Brush(Colour::Page));
         }
         MoveToEx(dc, tab.left, tab.bottom - 1, nullptr);
         LineTo(dc, tab.left, tab.top + (isActive ? 0 : 2));
