@@ -70,7 +70,9 @@ bool Palette::Take(const PaletteInputs& inputs) {
         case colour::Mode::Standard:
             set(Colour::Face, sys(COLOR_BTNFACE));
             set(Colour::Text, sys(COLOR_BTNTEXT));
-            set(Colour::Page, sys(COLOR_3DLIGHT));
+            // The pages' lighter face holds the button text; a scheme whose light is as light as its text
+            // (a high-contrast one on black) keeps the face.
+            set(Colour::Page, Touch(sys(COLOR_3DLIGHT), sys(COLOR_BTNTEXT), sys(COLOR_BTNFACE)));
             set(Colour::Window, sys(COLOR_WINDOW));
             set(Colour::WindowText, sys(COLOR_WINDOWTEXT));
             set(Colour::GreyText, sys(COLOR_GRAYTEXT));
@@ -92,7 +94,7 @@ bool Palette::Take(const PaletteInputs& inputs) {
             set(Colour::BannerShadow,
                 next[static_cast<size_t>(Colour::BannerText)] == kBannerBlack ? kBannerWhite : sys(COLOR_BTNFACE));
             set(Colour::OffGlyphDark, sys(COLOR_BTNSHADOW));
-            set(Colour::OffGlyphLight, sys(COLOR_3DLIGHT));
+            set(Colour::OffGlyphLight, next[static_cast<size_t>(Colour::Page)]);
             break;
         case colour::Mode::HighContrast:
             // Only the system's colours, each on the background it is made for.

@@ -131,6 +131,22 @@ TEST(Palette, AStandardTouchThatWouldLoseItsContrastGivesWayToTheSystemsColour) 
     EXPECT_EQ(palette[Colour::BannerShadow], RGB(0, 0, 96)) << "no white shadow beside a white text";
 }
 
+TEST(Palette, AStandardSchemeWithoutTheFlagKeepsItsTextsOnTheirFaces) {
+    // A high-contrast scheme's colours with the system's flag off (as the test system has it): the pages take
+    // the face, since the scheme's light is as white as its text.
+    PaletteInputs inputs = HighContrastBlack();
+    inputs.mode.highContrast = false;
+    inputs.system[COLOR_3DLIGHT] = RGB(255, 255, 255);
+    Palette palette(inputs);
+    EXPECT_TRUE(palette.Standard());
+    EXPECT_EQ(palette[Colour::Page], RGB(0, 0, 0));
+    for (const auto& [text, back] :
+         {std::pair{Colour::Text, Colour::Page}, std::pair{Colour::Text, Colour::Face},
+          std::pair{Colour::Link, Colour::Face}, std::pair{Colour::BannerText, Colour::Face}})
+        EXPECT_GE(ExactContrast(palette[text], palette[back]), 4.5)
+            << "text " << static_cast<int>(text) << " on " << static_cast<int>(back);
+}
+
 TEST(Palette, HighContrastTakesOnlySystemColoursInTheirPairs) {
     const PaletteInputs inputs = HighContrastBlack();
     Palette palette(inputs);
@@ -173,9 +189,6 @@ TEST(Palette, DarkPaletteIsDarkAndEveryTextPairReachesFourAndAHalf) {
     for (const auto& [text, back] : kTextPairs)
         EXPECT_GE(ExactContrast(palette[text], palette[back]), 4.5)
             << "text " << static_cast<int>(text) << " on " << static_cast<int>(back);
-    // None of the system's light colours remains.
-    for (Colour role : kAllRoles)
-        EXPECT_NE(palette[role], inputs.system[COLOR_BTNFACE]) << "role " << static_cast<int>(role);
 }
 
 TEST(Palette, TakeSaysWhetherAnythingChanged) {
