@@ -1,9 +1,11 @@
 // Both programs follow the system's looks, read from the screen: the apps' dark mode (AppsUseLightTheme = 0) at
-// start and when it is switched on while they run, and a high-contrast scheme of system colours set from this
-// process (visual styles off, as Windows has them in high contrast), at start and while they run. The faces take
-// the look's colours and every text reads at 4.5:1 on what it lies on; in high contrast no light grey of the
-// standard look is left (in the dark the system's own list header and scroll bars stay light where the system
-// has no dark theme for them, as under wine). The system's looks are put back however a test ends.
+// start and when it is switched while they run, and a high-contrast scheme of system colours set from this process
+// (visual styles off, as Windows has them in high contrast) for programs started in it. The faces take the look's
+// colours and every text reads at 4.5:1 on what it lies on; in the scheme no light grey of the standard look is
+// left (in the dark the system's own list header and scroll bars stay light where the system has no dark theme
+// for them, as under wine). Under wine a running process keeps the system colours it read first, so the scheme
+// set while the window runs is tests/main/live_colours_test.cpp's, in the window's own process. The system's looks
+// are put back however a test ends.
 #include <gtest/gtest.h>
 
 #include "program_driver.h"
