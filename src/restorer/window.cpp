@@ -9,6 +9,7 @@
 #include "common/GdiObjects.h"
 #include "maker.h"
 #include "restorer/buttons.h"
+#include "restorer/colours.h"
 #include "restorer/layout.h"
 #include "restorer/names.h"
 #include "restorer/restore.h"
@@ -18,9 +19,6 @@ namespace {
 // The banner's bitmaps, one for each scale it is drawn at (dpi::kPictureScales, in that order).
 constexpr int kBannerBitmaps[] = {103, 104, 105, 106};
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | WS_CLIPCHILDREN;
-constexpr COLORREF kLightGrey = RGB(192, 192, 192);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
 // How long the end of the session waits for a stopped restore to remove its file: a block or two of copying.
 constexpr DWORD kSessionEndWaitMs = 5000;
 
@@ -48,29 +46,44 @@ Look gLooks[kButtonCount] = {Look::Plain, Look::Plain, Look::Plain};
 // The button that had the focus when the window was last deactivated.
 HWND gLastFocus;
 WNDPROC gButtonProc;
+WNDPROC gBannerProc;
 HBITMAP gBannerPicture;
 int gBannerScale;
 WindowLayout gLayout;
 bool gFirstPaint;
 bool gCloseWhenRestoreEnds;
 ButtonRecord gButtons[kButtonCount] = {kStartButtons[0], kStartButtons[1], kStartButtons[2]};
+// The colours of the system's current look, and a brush of the window's face in them.
+RestorerColours gColours;
+HBRUSH gFaceBrush;
+// The banner's text, shown where its picture gives way (high contrast).
+const wchar_t kBannerText[] = L"FRAGMO XL\nRESTAURADOR";
 
 } // namespace
 
-enum class Fill { None, LightGrey };
 enum class Edge { None, Raised };
 
-// Draws one look of a button into its control's device context; with no fill the window's background shows.
-void DrawButton(HDC dc, RECT rect, const wchar_t* caption, Fill fill, Edge edge, COLORREF captionColour) {
-    if (fill == Fill::None) {
-        FillRect(dc, &rect, GetSysColorBrush(COLOR_BTNFACE));
-    } else {
-        GdiBrush brush(CreateSolidBrush(kLightGrey));
+// A line of one colour, one pixel wide or high.
+void FillLine(HDC dc, int left, int top, int right, int bottom, COLORREF colour) {
+    const RECT line = {left, top, right, bottom};
+    SetBkColor(dc, colour);
+    ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &line, nullptr, 0, nullptr);
+}
+
+// Draws one look of a button into its control's device context.
+void DrawButton(HDC dc, RECT rect, const wchar_t* caption, COLORREF fill, Edge edge, COLORREF captionColour) {
+    {
+        GdiBrush brush(CreateSolidBrush(fill));
         FillRect(dc, &rect, brush.get());
     }
-    if (edge == Edge::Raised) {
+    if (edge == Edge::Raised && gColours.systemEdges) {
         DrawEdge(dc, &rect, BDR_RAISEDOUTER, BF_LEFT | BF_TOP);
         DrawEdge(dc, &rect, BDR_RAISEDOUTER, BF_RIGHT | BF_BOTTOM);
+    } else if (edge == Edge::Raised) {
+        FillLine(dc, rect.left, rect.top, rect.right, rect.top + 1, gColours.edgeLight);
+        FillLine(dc, rect.left, rect.top, rect.left + 1, rect.bottom, gColours.edgeLight);
+        FillLine(dc, rect.left, rect.bottom - 1, rect.right, rect.bottom, gColours.edgeShadow);
+        FillLine(dc, rect.right - 1, rect.top, rect.right, rect.bottom, gColours.edgeShadow);
     }
     SelectedObject font(dc, gButtonFont);
     SetTextColor(dc, captionColour);
@@ -96,21 +109,28 @@ void PaintButton(const DRAWITEMSTRUCT& item) {
     const wchar_t* caption = kCaptions[button];
     switch (look) {
         case Look::Plain:
-            DrawButton(item.hDC, item.rcItem, caption, Fill::None, Edge::None, kBlack);
+            DrawButton(item.hDC, item.rcItem, caption, gColours.face, Edge::None, gColours.text);
             break;
         case Look::Resting:
-            DrawButton(item.hDC, item.rcItem, caption, Fill::LightGrey, Edge::None, kBlack);
+            DrawButton(item.hDC, item.rcItem, caption, gColours.fill, Edge::None, gColours.fillText);
             break;
         case Look::Hot:
-            DrawButton(item.hDC, item.rcItem, caption, Fill::LightGrey, Edge::Raised, kBlue);
+            DrawButton(item.hDC, item.rcItem, caption, gColours.hotFill, Edge::Raised, gColours.hotText);
             break;
         case Look::Pressed:
-            DrawButton(item.hDC, item.rcItem, caption, Fill::LightGrey, Edge::None, kBlue);
+            DrawButton(item.hDC, item.rcItem, caption, gColours.hotFill, Edge::None, gColours.hotText);
             break;
     }
     if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT)) {
         RECT focus = item.rcItem;
         InflateRect(&focus, -gLayout.focusInset, -gLayout.focusInset);
+        // The dotted ring is drawn from the caption's colours, so it shows on every look's background.
+        SetTextColor(item.hDC, look == Look::Plain     ? gColours.text
+                               : look == Look::Resting ? gColours.fillText
+                                                       : gColours.hotText);
+        SetBkColor(item.hDC, look == Look::Plain     ? gColours.face
+                             : look == Look::Resting ? gColours.fill
+                                                     : gColours.hotFill);
         DrawFocusRect(item.hDC, &focus);
     }
 }
@@ -180,13 +200,30 @@ void CreateButtons(HWND window) {
     }
 }
 
+// The banner's sunken frame, in the dark look drawn in its colours (the system draws it light only).
+LRESULT CALLBACK BannerProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = CallWindowProcW(gBannerProc, control, message, wParam, lParam);
+    if (message == WM_NCPAINT && !gColours.systemEdges) {
+        HDC dc = GetWindowDC(control);
+        RECT r;
+        GetWindowRect(control, &r);
+        const int w = r.right - r.left, h = r.bottom - r.top;
+        FillLine(dc, 0, 0, w, 1, gColours.edgeShadow);
+        FillLine(dc, 0, 0, 1, h, gColours.edgeShadow);
+        FillLine(dc, 0, h - 1, w, h, gColours.edgeLight);
+        FillLine(dc, w - 1, 0, w, h, gColours.edgeLight);
+        ReleaseDC(control, dc);
+    }
+    return result;
+}
+
 HWND FocusTarget() {
     return gLastFocus != nullptr ? gLastFocus : gButtonWindows[kRestaurarButton];
 }
 
 // The banner's picture drawn for the layout's scale; the old one goes once the control holds the new one.
 void ShowBannerPicture() {
-    if (gBanner == nullptr || gBannerScale == gLayout.pictureScale)
+    if (gBanner == nullptr || gBannerScale == gLayout.pictureScale || !gColours.bannerPicture)
         return;
     int bitmap = kBannerBitmaps[0];
     for (int i = 0; i < static_cast<int>(sizeof kBannerBitmaps / sizeof kBannerBitmaps[0]); ++i)
@@ -216,13 +253,45 @@ void PlaceBanner() {
 
 // The banner appears with the first paint: a static control that keeps the layout's size and stretches its
 // picture to it only at a scale the picture was not drawn for.
+// Where the picture gives way, the control holds the banner's text, centred, in the window's colours.
 void CreateBanner(HWND window) {
     const RECT& r = gLayout.banner;
-    gBanner = CreateWindowExW(0, L"Static", nullptr, WS_CHILD | WS_VISIBLE | SS_BITMAP | SS_SUNKEN | SS_REALSIZECONTROL,
-                              r.left, r.top, r.right - r.left, r.bottom - r.top, window,
-                              reinterpret_cast<HMENU>(0xFFFF), gInstance, nullptr);
+    const DWORD kind = gColours.bannerPicture ? SS_BITMAP | SS_REALSIZECONTROL : SS_CENTER;
+    gBanner = CreateWindowExW(0, L"Static", gColours.bannerPicture ? nullptr : kBannerText,
+                              WS_CHILD | WS_VISIBLE | SS_SUNKEN | kind, r.left, r.top, r.right - r.left,
+                              r.bottom - r.top, window, reinterpret_cast<HMENU>(0xFFFF), gInstance, nullptr);
+    gBannerProc =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(gBanner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BannerProc)));
+    if (!gColours.bannerPicture)
+        SendMessageW(gBanner, WM_SETFONT, reinterpret_cast<WPARAM>(gButtonFont), FALSE);
     PlaceBanner();
     ShowBannerPicture();
+}
+
+// The colours of the system's look as they are now; true when the banner must change between picture and text.
+bool TakeColours() {
+    const bool picture = gColours.bannerPicture;
+    gColours = ChooseRestorerColours(colour::ReadModeInputs(), GetSysColor);
+    if (gFaceBrush != nullptr)
+        DeleteObject(gFaceBrush);
+    gFaceBrush = CreateSolidBrush(gColours.face);
+    return picture != gColours.bannerPicture;
+}
+
+// A change of the system's looks while the window is up: everything again in the new colours, the banner made
+// again where it changes between picture and text. The focus and the looks of the buttons stay.
+void ChangeColours(HWND window) {
+    if (TakeColours() && gBanner != nullptr) {
+        DestroyWindow(gBanner);
+        gBanner = nullptr;
+        if (gBannerPicture != nullptr)
+            DeleteObject(gBannerPicture);
+        gBannerPicture = nullptr;
+        gBannerScale = 0;
+        CreateBanner(window);
+    }
+    colour::SetDarkFrame(window, gColours.mode == colour::Mode::Dark);
+    RedrawWindow(window, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 HFONT CreateButtonFont() {
@@ -257,6 +326,8 @@ void ChangeDpi(HWND window, UINT dpi, const RECT& suggested) {
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (gBanner != nullptr) {
+        if (!gColours.bannerPicture)
+            SendMessageW(gBanner, WM_SETFONT, reinterpret_cast<WPARAM>(gButtonFont), FALSE);
         PlaceBanner();
         ShowBannerPicture();
     }
@@ -298,6 +369,22 @@ LRESULT CALLBACK RestorerWndProc(HWND window, UINT message, WPARAM wParam, LPARA
             // The banner's picture is stretched only at a scale it was not drawn for: with its colours kept,
             // not darkened where pixels merge.
             SetStretchBltMode(reinterpret_cast<HDC>(wParam), COLORONCOLOR);
+            if (gColours.bannerPicture)
+                break;
+            SetTextColor(reinterpret_cast<HDC>(wParam), gColours.text);
+            SetBkColor(reinterpret_cast<HDC>(wParam), gColours.face);
+            return reinterpret_cast<LRESULT>(gFaceBrush);
+        case WM_ERASEBKGND: {
+            RECT client;
+            GetClientRect(window, &client);
+            FillRect(reinterpret_cast<HDC>(wParam), &client, gFaceBrush);
+            return 1;
+        }
+        case WM_SETTINGCHANGE:
+        case WM_SYSCOLORCHANGE:
+        case WM_THEMECHANGED:
+            if (colour::IsLooksChange(message, lParam))
+                ChangeColours(window);
             break;
         case WM_DRAWITEM:
             PaintButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
@@ -402,9 +489,12 @@ extern "C" void RestorerStart() {
     RegisterClassW(&windowClass);
 
     TakeLayout(dpi::System());
+    TakeColours();
     const SIZE size = WindowSize();
     gWindow = CreateWindowExW(0, kClassName, WindowTitle(), kWindowStyle, gLayout.origin.x, gLayout.origin.y, size.cx,
                               size.cy, nullptr, nullptr, gInstance, nullptr);
+    if (gColours.mode == colour::Mode::Dark)
+        colour::SetDarkFrame(gWindow, true);
     ShowWindow(gWindow, SW_SHOWNORMAL);
     UpdateWindow(gWindow);
     SetFocus(gButtonWindows[kRestaurarButton]);

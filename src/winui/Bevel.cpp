@@ -1,6 +1,7 @@
 #include "winui/Bevel.h"
 
 #include "winui/Gdi.h"
+#include "winui/Palette.h"
 
 namespace winui {
 
@@ -15,7 +16,7 @@ void Bevel::Paint(HDC dc) {
     RECT client;
     GetClientRect(hwnd_, &client);
     PaintParentBackground(hwnd_, dc);
-    COLORREF shadow = GetSysColor(COLOR_BTNSHADOW), highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
+    const COLORREF shadow = PaletteColour(Colour::Shadow), highlight = PaletteColour(Colour::Light);
     // Lowered: the light falls from the top left, so the upper and left edges are in shadow.
     COLORREF first = style_ == Style::Lowered ? shadow : highlight;
     COLORREF second = style_ == Style::Lowered ? highlight : shadow;

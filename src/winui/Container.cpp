@@ -10,8 +10,8 @@ bool Container::CreateContainer(const char* className, DWORD style, DWORD exStyl
                         width, height, parent);
 }
 
-void Container::SetColor(int colorIndex) {
-    color_ = colorIndex;
+void Container::SetColor(Colour role) {
+    color_ = role;
     if (hwnd_)
         InvalidateRect(hwnd_, nullptr, TRUE);
 }
@@ -28,8 +28,8 @@ LRESULT Container::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_CTLCOLORBTN: {
             // Children that did not choose their own colours sit on this window's background.
             auto dc = reinterpret_cast<HDC>(wParam);
-            SetBkColor(dc, GetSysColor(color_));
-            SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+            SetBkColor(dc, PaletteColour(color_));
+            SetTextColor(dc, PaletteColour(Colour::Text));
             return reinterpret_cast<LRESULT>(Brush());
         }
         case WM_SETFONT:

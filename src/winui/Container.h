@@ -1,8 +1,9 @@
 // Base of the windows of our own that hold other controls (panels, group boxes, the tab strip): paints its
-// background in one system colour, lends that colour to static children and reflects their notifications.
+// background in one colour of the palette, lends that colour to static children and reflects their notifications.
 #pragma once
 
 #include "winui/PaintedControl.h"
+#include "winui/Palette.h"
 
 #include <functional>
 
@@ -10,10 +11,10 @@ namespace winui {
 
 class Container : public PaintedControl {
 public:
-    // colorIndex is a COLOR_* system colour index.
-    void SetColor(int colorIndex);
-    int Color() const { return color_; }
-    HBRUSH Brush() const { return GetSysColorBrush(color_); }
+    // The palette's role that the background takes.
+    void SetColor(Colour role);
+    Colour Color() const { return color_; }
+    HBRUSH Brush() const { return Palette::Current().Brush(color_); }
     // The font set with WM_SETFONT, or the default GUI font.
     HFONT Font() const { return font_ ? font_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
 
@@ -29,7 +30,7 @@ protected:
     void Paint(HDC dc) override;
 
 private:
-    int color_ = COLOR_BTNFACE;
+    Colour color_ = Colour::Face;
     HFONT font_ = nullptr; // not owned: the form's font
 };
 

@@ -2,6 +2,7 @@
 
 #include "common/AccessibleButton.h"
 #include "winui/Hint.h"
+#include "winui/Palette.h"
 #include "winui/Utf8.h"
 #include "winui/WindowDpi.h"
 
@@ -35,9 +36,18 @@ void FlatButton::SetCaption(const std::string& caption) {
 void FlatButton::SetGlyph(Bitmap glyph, int states) {
     glyph_ = std::move(glyph);
     glyphStates_ = states == 2 ? 2 : 1;
-    disabledGlyph_ = glyphStates_ == 1 ? MakeDisabledBitmap(glyph_.get()) : Bitmap();
+    MakeDisabledGlyph();
     if (hwnd_)
         InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void FlatButton::MakeDisabledGlyph() {
+    disabledGlyph_ = glyphStates_ == 1 ? MakeDisabledBitmap(glyph_.get()) : Bitmap();
+}
+
+void FlatButton::OnPaletteChanged() {
+    // The greys of a picture that is off are the palette's.
+    MakeDisabledGlyph();
 }
 
 bool FlatButton::LoadGlyph(const char* resourceName, int states) {
@@ -105,7 +115,7 @@ void FlatButton::Paint(HDC dc) {
     bool enabled = IsWindowEnabled(hwnd_) != FALSE;
     bool pressed = enabled && down_ && hot_;
     if (enabled && (hot_ || down_))
-        DrawEdge(dc, &client, pressed ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+        DrawThinEdge(dc, client, !pressed);
 
     // The picture and the caption are centred together; a pressed button moves them one pixel.
     std::wstring caption = Widen(Text());
@@ -126,7 +136,12 @@ void FlatButton::Paint(HDC dc) {
     int shift = pressed ? 1 : 0;
     if (glyphWidth) {
         int y = (client.bottom - glyphHeight) / 2 + shift;
-        if (enabled)
+        if (Palette::Current().HighContrast()) {
+            // In high contrast the picture's shape is drawn in the text's colour.
+            Bitmap shape =
+                MakeSilhouette(glyph_.get(), glyphWidth, PaletteColour(enabled ? Colour::Text : Colour::GreyText));
+            DrawTransparent(dc, x, y, shape.get(), 0, 0, glyphWidth, glyphHeight);
+        } else if (enabled)
             DrawTransparent(dc, x, y, glyph_.get(), 0, 0, glyphWidth, glyphHeight);
         else if (glyphStates_ == 2)
             DrawTransparent(dc, x, y, glyph_.get(), glyphWidth, 0, glyphWidth, glyphHeight);
@@ -138,22 +153,24 @@ void FlatButton::Paint(HDC dc) {
         RECT rect{x, (client.bottom - textHeight) / 2 + shift, x + textWidth, 0};
         rect.bottom = rect.top + textHeight;
         SetBkMode(dc, TRANSPARENT);
-        if (enabled) {
-            SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+        if (enabled || !Palette::Current().Standard()) {
+            SetTextColor(dc, PaletteColour(enabled ? Colour::Text : Colour::GreyText));
             DrawTextW(dc, caption.c_str(), -1, &rect, DT_SINGLELINE);
         } else {
             // The engraved look of disabled text: a light copy one pixel down and right, the grey on top.
             OffsetRect(&rect, 1, 1);
-            SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
+            SetTextColor(dc, PaletteColour(Colour::Light));
             DrawTextW(dc, caption.c_str(), -1, &rect, DT_SINGLELINE);
             OffsetRect(&rect, -1, -1);
-            SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
+            SetTextColor(dc, PaletteColour(Colour::Shadow));
             DrawTextW(dc, caption.c_str(), -1, &rect, DT_SINGLELINE);
         }
     }
     if (GetFocus() == hwnd_) {
         RECT focus = client;
         InflateRect(&focus, -Scaled(3, hwnd_), -Scaled(3, hwnd_));
+        SetTextColor(dc, PaletteColour(Colour::Text));
+        SetBkColor(dc, PaletteColour(Colour::Face));
         DrawFocusRect(dc, &focus);
     }
 }

@@ -48,8 +48,11 @@ public:
 protected:
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
+    void OnPaletteChanged() override;
+
 private:
     void Paint(HDC dc) override;
+    void MakeDisabledGlyph();
     bool PointerInside() const;
     void SetHot(bool hot);
     std::wstring AccessibleName() const;

@@ -3,6 +3,7 @@
 #include "winui/AccessibleName.h"
 #include "winui/FlatEdit.h"
 #include "winui/Gdi.h"
+#include "winui/Palette.h"
 #include "winui/Utf8.h"
 #include "winui/WindowDpi.h"
 
@@ -61,6 +62,19 @@ void FlatComboBox::SetItemIndex(int index) {
     SendMessageW(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
+HBRUSH FlatComboBox::OnCtlColor(HDC dc) {
+    // The standard look is the system's own; elsewhere the box inside takes the palette's colours.
+    if (Palette::Current().Standard())
+        return nullptr;
+    SetBkColor(dc, PaletteColour(Colour::Window));
+    SetTextColor(dc, PaletteColour(IsWindowEnabled(hwnd_) ? Colour::WindowText : Colour::GreyText));
+    return Palette::Current().Brush(Colour::Window);
+}
+
+void FlatComboBox::OnPaletteChanged() {
+    ThemeForMode(hwnd_, L"DarkMode_CFD");
+}
+
 bool FlatComboBox::OnCommand(WORD code) {
     if (code != CBN_SELCHANGE)
         return false;
@@ -79,9 +93,9 @@ LRESULT CALLBACK FlatComboBox::FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPA
     WindowDC dc(hwnd);
     RECT rect;
     GetClientRect(hwnd, &rect);
-    FrameRect(dc.get(), &rect, GetSysColorBrush(COLOR_BTNSHADOW));
+    FrameRect(dc.get(), &rect, Palette::Current().Brush(Colour::Edge));
     InflateRect(&rect, -1, -1);
-    FrameRect(dc.get(), &rect, GetSysColorBrush(IsWindowEnabled(hwnd) ? COLOR_WINDOW : COLOR_BTNFACE));
+    FrameRect(dc.get(), &rect, Palette::Current().Brush(IsWindowEnabled(hwnd) ? Colour::Window : Colour::Face));
     return result;
 }
 

@@ -28,6 +28,8 @@ public:
     std::function<void(wchar_t& key)> OnKeyPress;
 
     bool OnCommand(WORD code) override;
+    HBRUSH OnCtlColor(HDC dc) override;
+    void OnPaletteChanged() override;
 
 private:
     static LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR data);

@@ -1,6 +1,7 @@
 #include "winui/FlatEdit.h"
 
 #include "winui/Gdi.h"
+#include "winui/Palette.h"
 
 #include <commctrl.h>
 
@@ -36,9 +37,9 @@ bool FlatEdit::OnCommand(WORD code) {
 
 HBRUSH FlatEdit::OnCtlColor(HDC dc) {
     // Also read-only, the box keeps the window colour.
-    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-    SetTextColor(dc, GetSysColor(IsWindowEnabled(hwnd_) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
-    return GetSysColorBrush(COLOR_WINDOW);
+    SetBkColor(dc, PaletteColour(Colour::Window));
+    SetTextColor(dc, PaletteColour(IsWindowEnabled(hwnd_) ? Colour::WindowText : Colour::GreyText));
+    return Palette::Current().Brush(Colour::Window);
 }
 
 void FlatEdit::PaintFlatFrame(HWND hwnd) {
@@ -46,7 +47,7 @@ void FlatEdit::PaintFlatFrame(HWND hwnd) {
     RECT rect;
     GetWindowRect(hwnd, &rect);
     OffsetRect(&rect, -rect.left, -rect.top);
-    FrameRect(dc.get(), &rect, GetSysColorBrush(COLOR_BTNSHADOW));
+    FrameRect(dc.get(), &rect, Palette::Current().Brush(Colour::Edge));
 }
 
 LRESULT CALLBACK FlatEdit::KeyFilterProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,

@@ -22,6 +22,22 @@ BOOL CALLBACK TellDpiChanged(HWND child, LPARAM) {
     return TRUE;
 }
 
+BOOL CALLBACK ForwardSystemColours(HWND child, LPARAM) {
+    SendMessageW(child, WM_SYSCOLORCHANGE, 0, 0);
+    return TRUE;
+}
+
+// A form of the thread in the palette as it is now; with forward, its controls also learn the new system colours,
+// which the common controls learn from their parent.
+BOOL CALLBACK RepaintForm(HWND window, LPARAM forward) {
+    if (!dynamic_cast<Form*>(Window::FromHandle(window)))
+        return TRUE;
+    if (forward)
+        EnumChildWindows(window, ForwardSystemColours, 0);
+    ApplyPalette(window);
+    return TRUE;
+}
+
 // The paths a drop carries, exactly as the shell gives them, in the order of the drop.
 std::vector<std::string> DroppedPaths(HDROP drop) {
     std::vector<std::string> paths;
@@ -56,6 +72,9 @@ bool Form::CreateForm(const char* className, const std::string& caption, DWORD s
 void Form::Show() {
     bool first = !shownOnce_;
     shownOnce_ = true;
+    // The standard look is the system's own; any other is given to the form and its controls once they exist.
+    if (first && !Palette::Current().Standard())
+        ApplyPalette(hwnd_);
     ShowWindow(hwnd_, SW_SHOW);
     SetForegroundWindow(hwnd_);
     if (first && OnShow)
@@ -126,11 +145,27 @@ void Form::AcceptDroppedFiles(std::function<void(const std::vector<std::string>&
     DragAcceptFiles(hwnd_, onDropFiles_ ? TRUE : FALSE);
 }
 
+void Form::SetColor(Colour role) {
+    role_ = role;
+    colour_ = CLR_INVALID;
+    brush_.Reset();
+    if (hwnd_)
+        RedrawWindow(hwnd_, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
 void Form::SetColor(COLORREF colour) {
     colour_ = colour;
     brush_.Reset(CreateSolidBrush(colour));
     if (hwnd_)
         RedrawWindow(hwnd_, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+void Form::TakeLooksChange(bool systemColours) {
+    // Every top-level window of the thread gets the message; the first one to see the change repaints them all.
+    if (!Palette::Current().Refresh())
+        return;
+    EnumThreadWindows(GetCurrentThreadId(), RepaintForm, systemColours ? 1 : 0);
+    Hint::Instance().TakePalette();
 }
 
 void Form::SetFont(const std::string& face, int points, unsigned style) {
@@ -192,20 +227,22 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             if (LOWORD(wParam) != WA_INACTIVE && Application::Instance().NoteActivated(*this) && OnActivate)
                 OnActivate();
             break;
-        case WM_ERASEBKGND:
-            if (brush_) {
-                RECT rect;
-                GetClipBox(reinterpret_cast<HDC>(wParam), &rect);
-                FillRect(reinterpret_cast<HDC>(wParam), &rect, brush_.get());
-                return 1;
-            }
-            break;
+        case WM_ERASEBKGND: {
+            RECT rect;
+            GetClipBox(reinterpret_cast<HDC>(wParam), &rect);
+            FillRect(reinterpret_cast<HDC>(wParam), &rect, BackgroundBrush());
+            return 1;
+        }
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN:
-            if (brush_) {
-                SetBkColor(reinterpret_cast<HDC>(wParam), colour_);
-                return reinterpret_cast<LRESULT>(brush_.get());
-            }
+            SetBkColor(reinterpret_cast<HDC>(wParam), Color());
+            SetTextColor(reinterpret_cast<HDC>(wParam), PaletteColour(Colour::Text));
+            return reinterpret_cast<LRESULT>(BackgroundBrush());
+        case WM_SETTINGCHANGE:
+        case WM_SYSCOLORCHANGE:
+        case WM_THEMECHANGED:
+            if (colour::IsLooksChange(msg, lParam))
+                TakeLooksChange(msg == WM_SYSCOLORCHANGE);
             break;
         case WM_DPICHANGED:
             // The new DPI comes with the message: the system may still report the old one for the window.

@@ -3,6 +3,7 @@
 
 #include "common/Dpi.h"
 #include "winui/Gdi.h"
+#include "winui/Palette.h"
 #include "winui/Window.h"
 
 #include <functional>
@@ -45,9 +46,12 @@ public:
     // arrives while the form is disabled (a modal window or box is up) is let go.
     void AcceptDroppedFiles(std::function<void(const std::vector<std::string>& files)> onDropFiles);
 
-    // Background colour of the client area, also behind its static and button controls.
+    // Background of the client area, also behind its static and button controls: a role of the palette
+    // (Colour::Face unless set), or one fixed colour.
+    void SetColor(Colour role);
     void SetColor(COLORREF colour);
-    COLORREF Color() const { return colour_; }
+    COLORREF Color() const { return colour_ != CLR_INVALID ? colour_ : PaletteColour(role_); }
+    HBRUSH BackgroundBrush() const { return colour_ != CLR_INVALID ? brush_.get() : Palette::Current().Brush(role_); }
     // The form's font at the form's DPI: returned by WM_GETFONT, so controls created on the form take it, and
     // given at once to the children that exist; made again at a new DPI.
     void SetFont(const std::string& face, int points, unsigned style = kFontRegular);
@@ -62,12 +66,15 @@ protected:
 
 private:
     void TakeDpi(UINT dpi, const RECT& suggested);
+    // A change of the looks (mode, system colours, theme) reached this window.
+    void TakeLooksChange(bool systemColours);
 
     bool modal_ = false;
     int modalResult_ = 0;
     bool shownOnce_ = false;
     std::function<void(const std::vector<std::string>&)> onDropFiles_;
-    COLORREF colour_ = GetSysColor(COLOR_BTNFACE);
+    Colour role_ = Colour::Face;
+    COLORREF colour_ = CLR_INVALID; // CLR_INVALID: the role's colour
     Brush brush_;
     Font font_;
     std::string fontFace_;

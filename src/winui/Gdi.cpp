@@ -1,6 +1,7 @@
 #include "winui/Gdi.h"
 
 #include "common/Dpi.h"
+#include "winui/Palette.h"
 #include "winui/Utf8.h"
 
 #include <vector>
@@ -61,37 +62,91 @@ void DrawTransparent(HDC dc, int x, int y, HBITMAP bitmap, int srcX, int srcY, i
     TransparentBlt(dc, x, y, width, height, source.get(), srcX, srcY, width, height, kTransparentColour);
 }
 
-Bitmap MakeDisabledBitmap(HBITMAP bitmap) {
+namespace {
+
+// Every pixel of a picture, 32 bits each, rows from the top; the header describes them.
+bool ReadPixels(HBITMAP bitmap, BITMAPINFO& header, std::vector<RGBQUAD>& pixels) {
     BITMAP info{};
     if (!bitmap || !GetObjectW(bitmap, sizeof info, &info))
-        return Bitmap();
-    BITMAPINFO header{};
+        return false;
+    header = BITMAPINFO{};
     header.bmiHeader.biSize = sizeof header.bmiHeader;
     header.bmiHeader.biWidth = info.bmWidth;
     header.bmiHeader.biHeight = -info.bmHeight;
     header.bmiHeader.biPlanes = 1;
     header.bmiHeader.biBitCount = 32;
     header.bmiHeader.biCompression = BI_RGB;
-    std::vector<RGBQUAD> pixels(static_cast<size_t>(info.bmWidth) * static_cast<size_t>(info.bmHeight));
+    pixels.assign(static_cast<size_t>(info.bmWidth) * static_cast<size_t>(info.bmHeight), RGBQUAD{});
     WindowDC screen(nullptr);
-    if (!GetDIBits(screen.get(), bitmap, 0, info.bmHeight, pixels.data(), &header, DIB_RGB_COLORS))
+    return GetDIBits(screen.get(), bitmap, 0, info.bmHeight, pixels.data(), &header, DIB_RGB_COLORS) != 0;
+}
+
+Bitmap WritePixels(const BITMAPINFO& header, const std::vector<RGBQUAD>& pixels) {
+    WindowDC screen(nullptr);
+    const int width = header.bmiHeader.biWidth, height = -header.bmiHeader.biHeight;
+    Bitmap copy(CreateCompatibleBitmap(screen.get(), width, height));
+    if (copy)
+        SetDIBits(screen.get(), copy.get(), 0, static_cast<UINT>(height), pixels.data(), &header, DIB_RGB_COLORS);
+    return copy;
+}
+
+bool IsMagenta(const RGBQUAD& p) {
+    return p.rgbRed == 255 && p.rgbGreen == 0 && p.rgbBlue == 255;
+}
+
+void Paint(RGBQUAD& p, COLORREF colour) {
+    p.rgbRed = GetRValue(colour);
+    p.rgbGreen = GetGValue(colour);
+    p.rgbBlue = GetBValue(colour);
+}
+
+} // namespace
+
+Bitmap MakeDisabledBitmap(HBITMAP bitmap) {
+    BITMAPINFO header;
+    std::vector<RGBQUAD> pixels;
+    if (!ReadPixels(bitmap, header, pixels))
         return Bitmap();
-    COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
-    COLORREF light = GetSysColor(COLOR_3DLIGHT);
+    const COLORREF shadow = PaletteColour(Colour::OffGlyphDark);
+    const COLORREF light = PaletteColour(Colour::OffGlyphLight);
     for (RGBQUAD& p : pixels) {
-        if (p.rgbRed == 255 && p.rgbGreen == 0 && p.rgbBlue == 255)
+        if (IsMagenta(p))
             continue;
         // Dark pixels take the shadow colour, light ones a light grey: the outline of the picture stays.
         int luminance = (p.rgbRed * 30 + p.rgbGreen * 59 + p.rgbBlue * 11) / 100;
-        COLORREF grey = luminance < 160 ? shadow : light;
-        p.rgbRed = GetRValue(grey);
-        p.rgbGreen = GetGValue(grey);
-        p.rgbBlue = GetBValue(grey);
+        Paint(p, luminance < 160 ? shadow : light);
     }
-    Bitmap copy(CreateCompatibleBitmap(screen.get(), info.bmWidth, info.bmHeight));
-    if (copy)
-        SetDIBits(screen.get(), copy.get(), 0, info.bmHeight, pixels.data(), &header, DIB_RGB_COLORS);
-    return copy;
+    return WritePixels(header, pixels);
+}
+
+Bitmap MakeSilhouette(HBITMAP bitmap, int width, COLORREF colour) {
+    BITMAPINFO header;
+    std::vector<RGBQUAD> pixels;
+    if (!ReadPixels(bitmap, header, pixels))
+        return Bitmap();
+    const int stride = header.bmiHeader.biWidth;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        RGBQUAD& p = pixels[i];
+        if (static_cast<int>(i % static_cast<size_t>(stride)) >= width)
+            Paint(p, kTransparentColour);
+        else if (!IsMagenta(p))
+            Paint(p, colour);
+    }
+    return WritePixels(header, pixels);
+}
+
+void DrawThinEdge(HDC dc, const RECT& rect, bool raised) {
+    if (!Palette::Current().Dark()) {
+        RECT edge = rect;
+        DrawEdge(dc, &edge, raised ? BDR_RAISEDINNER : BDR_SUNKENOUTER, BF_RECT);
+        return;
+    }
+    const COLORREF light = PaletteColour(Colour::Light), shadow = PaletteColour(Colour::Shadow);
+    const COLORREF first = raised ? light : shadow, second = raised ? shadow : light;
+    FillSolid(dc, RECT{rect.left, rect.top, rect.right, rect.top + 1}, first);
+    FillSolid(dc, RECT{rect.left, rect.top, rect.left + 1, rect.bottom}, first);
+    FillSolid(dc, RECT{rect.left, rect.bottom - 1, rect.right, rect.bottom}, second);
+    FillSolid(dc, RECT{rect.right - 1, rect.top, rect.right, rect.bottom}, second);
 }
 
 } // namespace winui

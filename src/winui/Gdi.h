@@ -49,7 +49,14 @@ inline constexpr COLORREF kTransparentColour = RGB(255, 0, 255);
 // Draws part of a bitmap leaving its magenta pixels out.
 void DrawTransparent(HDC dc, int x, int y, HBITMAP bitmap, int srcX, int srcY, int width, int height);
 
-// A copy of a picture in the greys of a disabled control; magenta stays magenta.
+// A copy of a picture in the greys of a disabled control, the palette's; magenta stays magenta.
 Bitmap MakeDisabledBitmap(HBITMAP bitmap);
+
+// The first `width` columns of a picture with every pixel but magenta in one colour: its shape.
+Bitmap MakeSilhouette(HBITMAP bitmap, int width, COLORREF colour);
+
+// A one-pixel edge round rect, raised (light at the top left) or sunk, in the palette's bevel colours; in the
+// standard look and high contrast the system's own edge.
+void DrawThinEdge(HDC dc, const RECT& rect, bool raised);
 
 } // namespace winui

@@ -1,6 +1,7 @@
 #include "winui/GroupBox.h"
 
 #include "winui/Gdi.h"
+#include "winui/Palette.h"
 #include "winui/Utf8.h"
 #include "winui/WindowDpi.h"
 
@@ -23,15 +24,18 @@ void GroupBox::Paint(HDC dc) {
     // The frame's top line runs through the middle of the caption.
     RECT frame = client;
     frame.top += metrics.tmHeight / 2;
-    DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+    if (Palette::Current().Dark())
+        FrameRect(dc, &frame, Palette::Current().Brush(Colour::Edge));
+    else
+        DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
     std::wstring caption = Widen(Text());
     if (!caption.empty()) {
         SIZE size;
         GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
         const int inset = Scaled(8, hwnd_);
         RECT text{inset, 0, inset + size.cx, metrics.tmHeight};
-        SetBkColor(dc, GetSysColor(Color()));
-        SetTextColor(dc, GetSysColor(IsWindowEnabled(hwnd_) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+        SetBkColor(dc, PaletteColour(Color()));
+        SetTextColor(dc, PaletteColour(IsWindowEnabled(hwnd_) ? Colour::Text : Colour::GreyText));
         ExtTextOutW(dc, text.left, text.top, ETO_OPAQUE, &text, caption.c_str(), static_cast<UINT>(caption.size()),
                     nullptr);
     }

@@ -2,6 +2,7 @@
 
 #include "common/Dpi.h"
 #include "winui/Utf8.h"
+#include "winui/Palette.h"
 #include "winui/WindowDpi.h"
 
 #include <commctrl.h>
@@ -41,8 +42,7 @@ HWND Hint::TipFor(UINT dpi) {
     tip.font = CreatePointFont("MS Sans Serif", 8, kFontRegular, dpi);
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(tip.font.get()), FALSE);
     SendMessageW(window, TTM_SETMAXTIPWIDTH, 0, dpi::Scale(400, dpi));
-    SendMessageW(window, TTM_SETTIPBKCOLOR, GetSysColor(COLOR_INFOBK), 0);
-    SendMessageW(window, TTM_SETTIPTEXTCOLOR, GetSysColor(COLOR_INFOTEXT), 0);
+    TakePaletteFor(window);
     tips_.push_back(std::move(tip));
     return window;
 }
@@ -54,6 +54,18 @@ void Hint::Add(Entry& entry) {
     TTTOOLINFOW tool = ToolFor(entry.control);
     tool.lpszText = entry.text.data();
     SendMessageW(entry.tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void Hint::TakePaletteFor(HWND tip) {
+    ThemeForMode(tip, L"DarkMode_Explorer");
+    SendMessageW(tip, TTM_SETTIPBKCOLOR, PaletteColour(Colour::InfoBack), 0);
+    SendMessageW(tip, TTM_SETTIPTEXTCOLOR, PaletteColour(Colour::InfoText), 0);
+}
+
+void Hint::TakePalette() {
+    for (const Tip& tip : tips_)
+        if (IsWindow(tip.window))
+            TakePaletteFor(tip.window);
 }
 
 void Hint::Purge() {

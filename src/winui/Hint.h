@@ -27,6 +27,8 @@ public:
     HWND WindowOf(HWND control) const;
     // The form's DPI changed: its controls' hints move to the tip window of the new DPI.
     void FollowDpi(HWND form);
+    // Every tip window takes the palette's colours and the theme of its mode again.
+    void TakePalette();
 
 private:
     struct Tip {
@@ -44,6 +46,8 @@ private:
     // The tip window for the DPI, made when first needed; nullptr when it cannot be made.
     HWND TipFor(UINT dpi);
     void Add(Entry& entry);
+    // Themed, a tip takes the theme's colours; the dark theme where the system has one.
+    static void TakePaletteFor(HWND tip);
     // Drops the hints of controls that no longer exist.
     void Purge();
     std::vector<Tip> tips_;

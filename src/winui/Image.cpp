@@ -1,5 +1,6 @@
 #include "winui/Image.h"
 
+#include "winui/Palette.h"
 #include "winui/WindowDpi.h"
 
 namespace winui {
@@ -29,8 +30,13 @@ LRESULT Image::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 void Image::Paint(HDC dc) {
     RECT client;
     GetClientRect(hwnd_, &client);
+    // In high contrast no picture lies behind the texts: what is behind the picture shows instead.
+    if (Palette::Current().HighContrast()) {
+        PaintParentBackground(hwnd_, dc);
+        return;
+    }
     if (!picture_) {
-        FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+        FillRect(dc, &client, Palette::Current().Brush(Colour::Face));
         return;
     }
     BITMAP info{};

@@ -37,6 +37,12 @@ HFONT Label::CurrentFont() const {
     return parentFont_ ? parentFont_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
+void Label::SetTextRole(Colour role) {
+    textRole_ = role;
+    textColour_ = CLR_INVALID;
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
 void Label::SetTextColour(COLORREF colour) {
     textColour_ = colour;
     InvalidateRect(hwnd_, nullptr, TRUE);
@@ -100,14 +106,18 @@ void Label::Paint(HDC dc) {
     SetBkMode(dc, TRANSPARENT);
     std::wstring text = Widen(Text());
     if (IsWindowEnabled(hwnd_)) {
-        SetTextColor(dc, textColour_);
+        SetTextColor(dc, TextColour());
+        DrawTextW(dc, text.c_str(), -1, &client, DrawFlags());
+    } else if (!Palette::Current().Standard()) {
+        // Outside the standard look, what is off is written in the grey text colour, without the engraving.
+        SetTextColor(dc, PaletteColour(Colour::GreyText));
         DrawTextW(dc, text.c_str(), -1, &client, DrawFlags());
     } else {
         RECT shifted = client;
         OffsetRect(&shifted, 1, 1);
-        SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
+        SetTextColor(dc, PaletteColour(Colour::Light));
         DrawTextW(dc, text.c_str(), -1, &shifted, DrawFlags());
-        SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
+        SetTextColor(dc, PaletteColour(Colour::Shadow));
         DrawTextW(dc, text.c_str(), -1, &client, DrawFlags());
     }
     if (GetFocus() == hwnd_)

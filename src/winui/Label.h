@@ -6,6 +6,7 @@
 
 #include "winui/Gdi.h"
 #include "winui/PaintedControl.h"
+#include "winui/Palette.h"
 
 #include <functional>
 #include <string>
@@ -21,8 +22,11 @@ public:
     // uses the font its parent gives it.
     void SetFont(const std::string& face, int points, unsigned style = kFontRegular);
     HFONT CurrentFont() const;
+    // The text's colour: a role of the palette (Colour::Text unless set), or one fixed colour.
+    void SetTextRole(Colour role);
+    Colour TextRole() const { return textRole_; }
     void SetTextColour(COLORREF colour);
-    COLORREF TextColour() const { return textColour_; }
+    COLORREF TextColour() const { return textColour_ != CLR_INVALID ? textColour_ : PaletteColour(textRole_); }
     // An opaque label fills its box with this colour; a transparent one shows what lies behind it.
     void SetBackgroundColour(COLORREF colour);
     void SetTransparent(bool transparent);
@@ -51,7 +55,8 @@ private:
     int ownPoints_ = 0;
     unsigned ownStyle_ = kFontRegular;
     HFONT parentFont_ = nullptr;
-    COLORREF textColour_ = GetSysColor(COLOR_BTNTEXT);
+    Colour textRole_ = Colour::Text;
+    COLORREF textColour_ = CLR_INVALID; // CLR_INVALID: the role's colour
     COLORREF background_ = CLR_INVALID; // CLR_INVALID: the parent's background
     bool transparent_ = false;
     bool handCursor_ = false;

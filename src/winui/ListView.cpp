@@ -1,6 +1,7 @@
 #include "winui/ListView.h"
 
 #include "winui/AccessibleName.h"
+#include "winui/Palette.h"
 #include "winui/Utf8.h"
 
 #include <commctrl.h>
@@ -24,6 +25,16 @@ bool ListView::Create(HWND parent, int left, int top, int width, int height, boo
         SendMessageW(hwnd, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FLATSB);
     SetAccessibleName(hwnd, "", ROLE_SYSTEM_LIST);
     return hwnd != nullptr;
+}
+
+void ListView::OnPaletteChanged() {
+    const Palette& palette = Palette::Current();
+    SendMessageW(hwnd_, LVM_SETBKCOLOR, 0, palette[Colour::Window]);
+    SendMessageW(hwnd_, LVM_SETTEXTBKCOLOR, 0, palette[Colour::Window]);
+    SendMessageW(hwnd_, LVM_SETTEXTCOLOR, 0, palette[Colour::WindowText]);
+    // The rows, the scroll bars and the header take the system's dark themes where it has them.
+    ThemeForMode(hwnd_, L"DarkMode_Explorer");
+    ThemeForMode(reinterpret_cast<HWND>(SendMessageW(hwnd_, LVM_GETHEADER, 0, 0)), L"DarkMode_ItemsView");
 }
 
 void ListView::SetColumnWidth(int column, int width) {

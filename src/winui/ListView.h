@@ -49,6 +49,7 @@ public:
     // Pictures of the rows; the list of pictures must outlive the control.
     void SetSmallImages(HIMAGELIST images);
     bool OnNotify(NMHDR* header, LRESULT& result) override;
+    void OnPaletteChanged() override;
 
 private:
     int clearing_ = 0; // rows still to go while the control empties itself

@@ -25,16 +25,21 @@ int Memo::LineCount() const {
     return static_cast<int>(SendMessageW(hwnd_, EM_GETLINECOUNT, 0, 0));
 }
 
-void Memo::SetColors(int background, int text) {
+void Memo::SetColors(Colour background, Colour text) {
     background_ = background;
     text_ = text;
     InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 HBRUSH Memo::OnCtlColor(HDC dc) {
-    SetBkColor(dc, GetSysColor(background_));
-    SetTextColor(dc, GetSysColor(text_));
-    return GetSysColorBrush(background_);
+    SetBkColor(dc, PaletteColour(background_));
+    SetTextColor(dc, PaletteColour(text_));
+    return Palette::Current().Brush(background_);
+}
+
+void Memo::OnPaletteChanged() {
+    // The scroll bar is the system's.
+    ThemeForMode(hwnd_, L"DarkMode_Explorer");
 }
 
 } // namespace winui

@@ -1,6 +1,7 @@
 #include "winui/PopupMenu.h"
 
 #include "winui/Gdi.h"
+#include "winui/Palette.h"
 #include "winui/Utf8.h"
 #include "winui/WindowDpi.h"
 
@@ -70,22 +71,24 @@ void PopupMenu::Draw(const DRAWITEMSTRUCT& item) const {
     RECT rect = item.rcItem;
     bool selected = (item.itemState & ODS_SELECTED) != 0;
     bool disabled = (item.itemState & (ODS_DISABLED | ODS_GRAYED)) != 0;
-    FillRect(dc, &rect, GetSysColorBrush(COLOR_BTNFACE));
+    FillRect(dc, &rect, Palette::Current().Brush(Colour::MenuFace));
     const int iconWidth = dpi::Scale(kIconWidth, dpi_);
     RECT icon{rect.left, rect.top, rect.left + iconWidth, rect.bottom};
     if (selected) {
         // A highlighted bar across the whole item, framed in the same colour.
         RECT bar = rect;
         InflateRect(&bar, -1, 0);
-        FillRect(dc, &bar, GetSysColorBrush(COLOR_HIGHLIGHT));
-        FrameRect(dc, &bar, GetSysColorBrush(COLOR_HIGHLIGHT));
+        FillRect(dc, &bar, Palette::Current().Brush(Colour::Highlight));
+        FrameRect(dc, &bar, Palette::Current().Brush(Colour::Highlight));
     }
     if (images_ && entry.image >= 0)
         images_->Draw(entry.image, dc, icon.left + (iconWidth - images_->Width()) / 2,
                       icon.top + (icon.bottom - icon.top - images_->Height()) / 2, disabled);
     SelectedObject font(dc, font_.get());
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(disabled ? COLOR_INACTIVECAPTION : selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
+    SetTextColor(dc, PaletteColour(disabled   ? Colour::MenuGreyText
+                                   : selected ? Colour::HighlightText
+                                              : Colour::MenuText));
     RECT text{icon.right + dpi::Scale(8, dpi_), rect.top, rect.right - dpi::Scale(4, dpi_), rect.bottom};
     std::wstring caption = Widen(entry.caption);
     DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);

@@ -1,5 +1,6 @@
 #include "winui/ProgressBar.h"
 
+#include "winui/Palette.h"
 #include "winui/UiDispatcher.h"
 
 #include <commctrl.h>
@@ -13,6 +14,14 @@ bool ProgressBar::Create(HWND parent, int left, int top, int width, int height) 
                                 nullptr, GetModuleHandleW(nullptr), nullptr);
     Attach(hwnd);
     return hwnd != nullptr;
+}
+
+void ProgressBar::OnPaletteChanged() {
+    // The themed bar keeps the theme's colours: outside the standard look it is drawn plain, in the palette's.
+    ClassicOutsideStandard(hwnd_);
+    const bool standard = Palette::Current().Standard();
+    SendMessageW(hwnd_, PBM_SETBARCOLOR, 0, standard ? CLR_DEFAULT : PaletteColour(Colour::ProgressFill));
+    SendMessageW(hwnd_, PBM_SETBKCOLOR, 0, standard ? CLR_DEFAULT : PaletteColour(Colour::Window));
 }
 
 void ProgressBar::SetRange(int minimum, int maximum) {

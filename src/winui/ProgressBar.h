@@ -13,6 +13,7 @@ class UiDispatcher;
 
 class ProgressBar : public Window {
 public:
+    void OnPaletteChanged() override;
     bool Create(HWND parent, int left, int top, int width, int height);
 
     void SetRange(int minimum, int maximum);

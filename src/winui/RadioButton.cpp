@@ -1,6 +1,7 @@
 #include "winui/RadioButton.h"
 
 #include "winui/AccessibleName.h"
+#include "winui/Palette.h"
 #include "winui/Utf8.h"
 
 #include <oleacc.h>
@@ -31,6 +32,12 @@ void RadioButton::SetChecked(bool checked) {
         if (other && other != this)
             SendMessageW(sibling, BM_SETCHECK, BST_UNCHECKED, 0);
     }
+}
+
+void RadioButton::OnPaletteChanged() {
+    // The themed button draws its caption in the theme's colour: outside the standard look it is drawn plain,
+    // in the colours its parent gives it.
+    ClassicOutsideStandard(hwnd_);
 }
 
 bool RadioButton::OnCommand(WORD code) {

@@ -20,6 +20,7 @@ public:
     std::function<void(RadioButton& sender)> OnClick;
 
     bool OnCommand(WORD code) override;
+    void OnPaletteChanged() override;
 };
 
 } // namespace winui

@@ -1,6 +1,7 @@
 #include "winui/StatusBar.h"
 
 #include "winui/Gdi.h"
+#include "winui/Palette.h"
 #include "winui/Utf8.h"
 
 #include <commctrl.h>
@@ -12,7 +13,46 @@ bool StatusBar::Create(HWND parent, int left, int top, int width, int height) {
     HWND hwnd = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | CCS_NOPARENTALIGN | CCS_NORESIZE,
                                 left, top, width, height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     Attach(hwnd);
+    if (hwnd)
+        SetWindowSubclass(hwnd, DarkPaintProc, 0, 0);
     return hwnd != nullptr;
+}
+
+LRESULT CALLBACK StatusBar::DarkPaintProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR) {
+    if (msg == WM_NCDESTROY)
+        RemoveWindowSubclass(hwnd, DarkPaintProc, id);
+    if (!Palette::Current().Dark() || (msg != WM_PAINT && msg != WM_ERASEBKGND && msg != WM_PRINTCLIENT))
+        return DefSubclassProc(hwnd, msg, wParam, lParam);
+    if (msg == WM_ERASEBKGND)
+        return 1;
+    PAINTSTRUCT paint{};
+    HDC dc = msg == WM_PRINTCLIENT ? reinterpret_cast<HDC>(wParam) : BeginPaint(hwnd, &paint);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    FillRect(dc, &client, Palette::Current().Brush(Colour::Face));
+    SelectedObject font(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, PaletteColour(Colour::Text));
+    const int parts = static_cast<int>(SendMessageW(hwnd, SB_GETPARTS, 0, 0));
+    for (int part = 0; part < parts; ++part) {
+        RECT rect{};
+        SendMessageW(hwnd, SB_GETRECT, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(&rect));
+        DrawThinEdge(dc, rect, false);
+        const auto length = LOWORD(SendMessageW(hwnd, SB_GETTEXTLENGTHW, static_cast<WPARAM>(part), 0));
+        std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+        SendMessageW(hwnd, SB_GETTEXTW, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(text.data()));
+        text.resize(length);
+        // One tab before the text centres it, two put it on the right, as the system's bar has it.
+        size_t tabs = 0;
+        while (tabs < text.size() && tabs < 2 && text[tabs] == L'\t')
+            ++tabs;
+        InflateRect(&rect, -2, -1);
+        const UINT align = tabs == 1 ? DT_CENTER : tabs == 2 ? DT_RIGHT : DT_LEFT;
+        DrawTextW(dc, text.c_str() + tabs, -1, &rect, align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
+    if (msg == WM_PAINT)
+        EndPaint(hwnd, &paint);
+    return 0;
 }
 
 void StatusBar::SetPanels(const std::vector<PanelSpec>& panels) {

@@ -3,6 +3,8 @@
 
 #include "winui/Window.h"
 
+#include <commctrl.h>
+
 #include <string>
 #include <vector>
 
@@ -25,6 +27,9 @@ public:
     int PanelWidthFor(const std::string& text) const;
 
 private:
+    // In the dark mode the bar is painted here: the system draws it light only.
+    static LRESULT CALLBACK DarkPaintProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                          DWORD_PTR data);
     std::vector<PanelSpec> panels_;
 };
 

@@ -1,6 +1,7 @@
 #include "winui/TabControl.h"
 
 #include "winui/Gdi.h"
+#include "winui/Palette.h"
 #include "winui/TabStripObject.h"
 #include "winui/Utf8.h"
 #include "winui/WindowDpi.h"
@@ -72,7 +73,7 @@ void TabControl::Paint(HDC dc) {
     FillRect(dc, &client, Brush());
     SelectedObject font(dc, Font());
     SetBkMode(dc, TRANSPARENT);
-    Pen shadow(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW)));
+    Pen shadow(CreatePen(PS_SOLID, 1, PaletteColour(Colour::Edge)));
     SelectedObject pen(dc, shadow.get());
     // The frame of the page area, open under the active tab.
     RECT active = TabRect(active_);
@@ -89,13 +90,13 @@ void TabControl::Paint(HDC dc) {
     // How much lower an inactive tab stands, and the focus frame's inset, scale with the DPI; the lines stay one
     // pixel wide.
     const int lower = Scaled(2, hwnd_), insetX = Scaled(3, hwnd_), insetY = Scaled(2, hwnd_);
-    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    SetTextColor(dc, PaletteColour(Colour::Text));
     for (int i = 0; i < TabCount(); ++i) {
         RECT tab = TabRect(i);
         bool isActive = i == active_;
         if (!isActive) {
             RECT inner{tab.left + 1, tab.top + lower, tab.right - 1, tab.bottom - 1};
-            FillRect(dc, &inner, GetSysColorBrush(COLOR_3DLIGHT));
+            FillRect(dc, &inner, Palette::Current().Brush(Colour::Page));
         }
         MoveToEx(dc, tab.left, tab.bottom - 1, nullptr);
         LineTo(dc, tab.left, tab.top + (isActive ? 0 : lower));

@@ -151,7 +151,11 @@ LRESULT CustomWindow::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN:
         case WM_CTLCOLORLISTBOX: {
-            Window* child = Window::FromHandle(reinterpret_cast<HWND>(lParam));
+            // The box inside a control of ours (a combo box's edit) is answered by that control.
+            auto control = reinterpret_cast<HWND>(lParam);
+            Window* child = Window::FromHandle(control);
+            if (!child && (msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORSTATIC))
+                child = Window::FromHandle(GetParent(control));
             if (child && child != this)
                 if (HBRUSH brush = child->OnCtlColor(reinterpret_cast<HDC>(wParam)))
                     return reinterpret_cast<LRESULT>(brush);

@@ -32,6 +32,9 @@ public:
     virtual bool OnDrawItem(DRAWITEMSTRUCT* item);
     // WM_CTLCOLOR* reflected by the parent: a brush to paint this control with (set dc's colours), or nullptr.
     virtual HBRUSH OnCtlColor(HDC dc);
+    // The palette's colours or mode changed: take what the control keeps of them (the system controls' colours
+    // and themes). The repaint follows.
+    virtual void OnPaletteChanged() {}
 
     // The wrapper attached to a window, or nullptr.
     static Window* FromHandle(HWND hwnd);

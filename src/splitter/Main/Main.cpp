@@ -18,8 +18,7 @@ namespace {
 
 using C = MainControl;
 
-const COLORREF kLinkBlue = RGB(0, 0, 255);
-const COLORREF kLinkPurple = RGB(128, 0, 128);
+using winui::Colour;
 
 std::string MakerTag() {
     return std::string("[ ") + maker::kLabel + " ]";
@@ -232,7 +231,7 @@ void TMainForm::CreateControls() {
     at(C::Panel5, Panel5, false);
     at(C::Panel6, Panel6, false);
     for (winui::Panel* page : {&Panel4, &Panel5, &Panel6})
-        page->SetColor(COLOR_3DLIGHT);
+        page->SetColor(Colour::Page);
 
     // The "Programa" page, in Tab order first.
     at(C::FileEdt, FileEdt, true);
@@ -272,7 +271,7 @@ void TMainForm::CreateControls() {
     at(C::GroupBox2, GroupBox2, text(C::GroupBox2));
     at(C::OriginalFileSizeLbl, OriginalFileSizeLbl, text(C::OriginalFileSizeLbl));
     for (winui::GroupBox* group : {&GroupBox1, &GroupBox2})
-        group->SetColor(COLOR_3DLIGHT);
+        group->SetColor(Colour::Page);
     at(C::CloseBtn, CloseBtn, text(C::CloseBtn));
     CloseBtn.LoadGlyph(kClosePicture, 2);
 
@@ -284,8 +283,8 @@ void TMainForm::CreateControls() {
                     banner);
     for (winui::Label* label : {&GDSLabel2, &GDSLabel})
         label->SetFont("Arial", 20, winui::kFontBold | winui::kFontItalic);
-    GDSLabel2.SetTextColour(RGB(255, 255, 255));
-    GDSLabel.SetTextColour(RGB(0, 0, 0));
+    GDSLabel2.SetTextRole(Colour::BannerShadow);
+    GDSLabel.SetTextRole(Colour::BannerText);
     GDSLabel.SetTransparent(true);
 
     at(C::GDSStdImage, GDSStdImage);
@@ -300,10 +299,10 @@ void TMainForm::CreateControls() {
 
     // The "Ayuda" and "Historia" pages.
     at(C::Memo3, Memo3, true);
-    Memo3.SetColors(COLOR_INFOBK, COLOR_INFOTEXT);
+    Memo3.SetColors(Colour::InfoBack, Colour::InfoText);
     Memo3.SetLines(HelpText());
     at(C::Memo4, Memo4, false);
-    Memo4.SetColors(COLOR_INFOBK, COLOR_INFOTEXT);
+    Memo4.SetColors(Colour::InfoBack, Colour::InfoText);
     Memo4.SetLines(HistoryText());
     winui::Hint::Instance().Set(Memo4.hwnd(), hint(C::Memo4));
 
@@ -447,21 +446,21 @@ void TMainForm::MailLblMouseMove(winui::Label& Sender) {
 }
 
 void TMainForm::HighlightLink(winui::Label& Link) {
-    if (Link.TextColour() == kLinkPurple)
+    if (Link.TextRole() == Colour::HotLink)
         return;
-    Link.SetTextColour(kLinkPurple);
+    Link.SetTextRole(Colour::HotLink);
     Link.SetFont("MS Sans Serif", 8, winui::kFontUnderline);
 }
 
 void TMainForm::SetLinkPlain(winui::Label& link) {
-    link.SetTextColour(kLinkBlue);
+    link.SetTextRole(Colour::Link);
     link.SetFont("MS Sans Serif", 8);
 }
 
 // The pointer moved over the window's free area, the tab strip or a page: both links plain again.
 void TMainForm::Panel4MouseMove() {
     for (winui::Label* link : {&MailLbl, &WebLbl})
-        if (link->TextColour() != kLinkBlue)
+        if (link->TextRole() != Colour::Link)
             SetLinkPlain(*link);
 }
 

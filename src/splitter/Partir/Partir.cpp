@@ -25,7 +25,7 @@ TPartirFrm::TPartirFrm(winui::Window& mainWindow, winui::ListView& archivosList,
       FSetStatusText(std::move(setStatusText)) {
     // No title bar, border or system menu; the title is never shown.
     CreateForm("Fragmo.PartirFrm", "PartirFrm", WS_POPUP | WS_CLIPCHILDREN, 0, kPartirClientWidth, kPartirClientHeight);
-    SetColor(GetSysColor(COLOR_3DLIGHT));
+    SetColor(winui::Colour::Page);
     SetFont("MS Sans Serif", 8);
     CreateControls();
 
