@@ -1,13 +1,18 @@
 #!/usr/bin/env python3
-"""Draws the restorer's pictures at each display scale the program picks from (100, 125, 150 and 200 %): the
-banner (228 x 68 at 100 %, 256 colours; bitmaps 103 to 106, one a scale) and the icon MAINICON, whose one file
-holds the 32 and 16 pixel images at every scale.
+"""Draws the restorer's pictures: the icon MAINICON, whose one file holds the 32 and 16 pixel images at each
+display scale (100, 125, 150 and 200 %), and the banner (228 x 68 at 100 %).
 
-Run it from anywhere; it writes banner.bmp, banner_125.bmp, banner_150.bmp, banner_200.bmp and restorer.ico
-beside itself. Only the standard library is used.
+The program draws its banner itself, in code, at the window's DPI (src/restorer/banner.cpp); the banner drawn
+here is the design that drawing must match pixel for pixel, which the scale test holds it against.
+
+    draw_pictures.py                      writes restorer.ico beside itself
+    draw_pictures.py --banners DIR P...   writes banner_P.bmp into DIR for each scale P, in percent
+
+Run it from anywhere. Only the standard library is used.
 """
 import os
 import struct
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCALES = (100, 125, 150, 200)
@@ -141,14 +146,20 @@ def icon():
     return header + entries + b"".join(images)
 
 
-def main():
-    for percent in SCALES:
-        name = "banner.bmp" if percent == 100 else "banner_%d.bmp" % percent
-        with open(os.path.join(HERE, name), "wb") as f:
-            f.write(banner(percent))
+def main(argv):
+    if argv[:1] == ["--banners"] and len(argv) >= 3:
+        os.makedirs(argv[1], exist_ok=True)
+        for percent in argv[2:]:
+            with open(os.path.join(argv[1], "banner_%d.bmp" % int(percent)), "wb") as f:
+                f.write(banner(int(percent)))
+        return 0
+    if argv:
+        print("usage: draw_pictures.py [--banners DIR PERCENT...]", file=sys.stderr)
+        return 2
     with open(os.path.join(HERE, "restorer.ico"), "wb") as f:
         f.write(icon())
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main(sys.argv[1:]))
