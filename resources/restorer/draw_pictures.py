@@ -13,6 +13,7 @@ Run it from anywhere. Only the standard library is used.
 import os
 import struct
 import sys
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCALES = (100, 125, 150, 200)
@@ -108,8 +109,19 @@ def banner(percent):
     return header + info + colour_table + rows
 
 
+def png(size, pixels):
+    """A PNG of 8-bit RGBA pixels (top row first), as icons hold their images since Windows Vista."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    rows = b"".join(b"\0" + bytes(v for pixel in row for v in pixel) for row in pixels)
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) +
+            chunk(b"IEND", b""))
+
+
 def icon_image(size):
-    """A 32-bit image: a stack of two parts and an arrow, on transparency."""
+    """A 32-bit image: a stack of two parts and an arrow, on transparency; stored as a PNG."""
     pixels = [[(0, 0, 0, 0)] * size for _ in range(size)]
     s = size / 32.0
 
@@ -125,12 +137,7 @@ def icon_image(size):
     box(6, 15, 24, 18, (255, 200, 40, 255))
     box(22, 12, 25, 21, (255, 200, 40, 255))
     box(25, 14, 27, 19, (255, 200, 40, 255))
-    xor = b""
-    for y in range(size - 1, -1, -1):
-        xor += b"".join(struct.pack("<BBBB", b, g, r, a) for r, g, b, a in pixels[y])
-    mask_row = ((size + 31) // 32) * 4
-    info = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(xor) + mask_row * size, 0, 0, 0, 0)
-    return info + xor + b"\0" * (mask_row * size)
+    return png(size, pixels)
 
 
 def icon():
