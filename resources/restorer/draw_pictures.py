@@ -7,6 +7,8 @@ here is the design that drawing must match pixel for pixel, which the scale test
 
     draw_pictures.py                      writes restorer.ico beside itself
     draw_pictures.py --banners DIR P...   writes banner_P.bmp into DIR for each scale P, in percent
+    draw_pictures.py --icons DIR          writes icon_N.bmp into DIR for each of the icon's sizes N, as each
+                                          image shows over magenta
 
 Run it from anywhere. Only the standard library is used.
 """
@@ -120,8 +122,8 @@ def png(size, pixels):
             chunk(b"IEND", b""))
 
 
-def icon_image(size):
-    """A 32-bit image: a stack of two parts and an arrow, on transparency; stored as a PNG."""
+def icon_pixels(size):
+    """A 32-bit image's RGBA pixels, top row first: a stack of two parts and an arrow, on transparency."""
     pixels = [[(0, 0, 0, 0)] * size for _ in range(size)]
     s = size / 32.0
 
@@ -137,12 +139,36 @@ def icon_image(size):
     box(6, 15, 24, 18, (255, 200, 40, 255))
     box(22, 12, 25, 21, (255, 200, 40, 255))
     box(25, 14, 27, 19, (255, 200, 40, 255))
-    return png(size, pixels)
+    return pixels
+
+
+def icon_image(size):
+    return png(size, icon_pixels(size))
+
+
+def icon_sizes():
+    return sorted({base * percent // 100 for base in (32, 16) for percent in SCALES}, reverse=True)
+
+
+def bmp24(width, height, pixels):
+    """A 24-bit bitmap file of RGB pixels, top row first."""
+    row_size = (width * 3 + 3) & ~3
+    rows = b""
+    for y in range(height - 1, -1, -1):
+        row = b"".join(struct.pack("<BBB", b, g, r) for r, g, b in pixels[y])
+        rows += row + b"\0" * (row_size - len(row))
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
+    header = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(rows), 0, 0, 14 + len(info))
+    return header + info + rows
+
+
+def icon_over(size, behind):
+    """The icon's image of a size as it shows over a colour (its pixels are either opaque or transparent)."""
+    return bmp24(size, size, [[(r, g, b) if a else behind for r, g, b, a in row] for row in icon_pixels(size)])
 
 
 def icon():
-    sizes = [base * percent // 100 for base in (32, 16) for percent in SCALES]
-    sizes = sorted(set(sizes), reverse=True)
+    sizes = icon_sizes()
     images = [icon_image(size) for size in sizes]
     header = struct.pack("<HHH", 0, 1, len(images))
     offset = 6 + 16 * len(images)
@@ -160,8 +186,14 @@ def main(argv):
             with open(os.path.join(argv[1], "banner_%d.bmp" % int(percent)), "wb") as f:
                 f.write(banner(int(percent)))
         return 0
+    if argv[:1] == ["--icons"] and len(argv) == 2:
+        os.makedirs(argv[1], exist_ok=True)
+        for size in icon_sizes():
+            with open(os.path.join(argv[1], "icon_%d.bmp" % size), "wb") as f:
+                f.write(icon_over(size, (255, 0, 255)))
+        return 0
     if argv:
-        print("usage: draw_pictures.py [--banners DIR PERCENT...]", file=sys.stderr)
+        print("usage: draw_pictures.py [--banners DIR PERCENT... | --icons DIR]", file=sys.stderr)
         return 2
     with open(os.path.join(HERE, "restorer.ico"), "wb") as f:
         f.write(icon())

@@ -113,6 +113,8 @@ def check(root, arch, faults):
         return Image(open(path, "rb").read())
 
     splitter, restorer = load("FragmoXL.exe"), load("restorer.exe")
+    # Every byte of the restorer travels with each set of parts, and the splitter carries it.
+    print(f"{arch}: FragmoXL.exe {len(splitter.data):,} bytes, restorer.exe {len(restorer.data):,} bytes")
     for label, image in (("FragmoXL.exe", splitter), ("restorer.exe", restorer)):
         if image.machine != MACHINES[arch]:
             faults.append(f"{arch}/{label}: machine {image.machine:#x}")
