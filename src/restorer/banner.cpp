@@ -72,10 +72,13 @@ public:
     }
 
     void Ramp(const BannerColours& colours) {
+        DWORD steps[kRampSteps];
+        for (int i = 0; i < kRampSteps; ++i)
+            steps[i] = RampStep(colours, i);
         for (int y = 0; y < height_; ++y)
             for (int x = 0; x < width_; ++x) {
                 const int step = x * kRampAcross / width_ + y * kRampDown / height_;
-                pixels_[y * width_ + x] = RampStep(colours, step < kRampSteps ? step : kRampSteps - 1);
+                pixels_[y * width_ + x] = steps[step < kRampSteps ? step : kRampSteps - 1];
             }
     }
 
