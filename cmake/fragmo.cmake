@@ -21,3 +21,14 @@ endfunction()
 function(fragmo_ship target)
     target_link_options(${target} PRIVATE -s)
 endfunction()
+
+# The splitter's code, for size: it carries the restorer and its pictures, and its windows and texts run at the
+# speed of the person using them. The paths that are not (fragmo_fast) keep the release build's optimisation.
+# Each function and datum in a section of its own, so that the linker drops what nothing uses.
+function(fragmo_small target)
+    target_compile_options(${target} PRIVATE -Os -ffunction-sections -fdata-sections)
+endfunction()
+
+function(fragmo_fast)
+    set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS -O3)
+endfunction()

@@ -6,7 +6,12 @@ image, so the build must not produce an image where they moved, where they are n
 run time, where the template's bytes are not there (placeholders, and zeros in the check and name blocks), where
 the header checksum would go stale, or that needs anything but DLLs that ship with Windows.
 
-usage: restorer_layout.py [--zero-checksum] {i686|x86_64} IMAGE
+It also keeps the template small, as every byte of it travels with each set of parts: with --budget, an image
+larger than that many bytes fails; and an image holds only the sections the linker script lays out, none of the
+zeroed ones taking room in the file (a section the script does not name, such as the compiler's .bss.* for
+-fdata-sections, would otherwise land in the file as initialised data and still pass every other check).
+
+usage: restorer_layout.py [--zero-checksum] [--budget=BYTES] {i686|x86_64} IMAGE
 """
 import re
 import struct
@@ -20,7 +25,12 @@ DATA_FILE_OFFSET = 0x1800
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "shell32.dll"}
 MACHINES = {"i686": 0x014C, "x86_64": 0x8664}
 
+# The sections the linker scripts lay out; .bss holds only zeroed data, which takes no room in the file.
+SECTIONS = {".rdata", ".data", ".text", ".bss", ".rsrc"}
+ZEROED_SECTIONS = {".bss"}
+
 SCN_CNT_INITIALIZED_DATA = 0x00000040
+SCN_CNT_UNINITIALIZED_DATA = 0x00000080
 SCN_MEM_DISCARDABLE = 0x02000000
 SCN_MEM_READ = 0x40000000
 
@@ -94,8 +104,15 @@ class Image:
             at += 20
 
 
-def check(arch, image, faults):
+def check(arch, image, faults, budget=None):
     data = image.data
+    if budget is not None and len(data) > budget:
+        faults.append("the image is %d bytes, past its budget of %d" % (len(data), budget))
+    for s in image.sections:
+        if s["name"] not in SECTIONS:
+            faults.append("the image holds a section %s, which the layout does not place" % s["name"])
+        elif (s["name"] in ZEROED_SECTIONS or s["flags"] & SCN_CNT_UNINITIALIZED_DATA) and s["raw_size"] != 0:
+            faults.append("the zeroed section %s takes %d bytes of the file" % (s["name"], s["raw_size"]))
     if image.machine != MACHINES[arch]:
         faults.append("machine 0x%04x is not %s" % (image.machine, arch))
     if image.checksum() != 0:
@@ -148,6 +165,7 @@ def main(argv):
     zero = "--zero-checksum" in argv
     args = [a for a in argv if not a.startswith("--")]
     header = next((a.split("=", 1)[1] for a in argv if a.startswith("--header=")), None)
+    budget = next((int(a.split("=", 1)[1]) for a in argv if a.startswith("--budget=")), None)
     if len(args) != 2 or args[0] not in MACHINES:
         print(__doc__.strip().splitlines()[-1], file=sys.stderr)
         return 2
@@ -171,7 +189,7 @@ def main(argv):
             f.write(b"\0\0\0\0")
     faults = []
     try:
-        check(arch, image, faults)
+        check(arch, image, faults, budget)
     except (ValueError, struct.error) as error:
         faults.append(str(error))
     for fault in faults:

@@ -8,7 +8,7 @@ add.bmp          a green check mark (Add)
 clear.bmp        a blank page with a folded corner (Clear)
 close.bmp        two states side by side: a door with an arrow leaving it, then the same in greys (Close)
 list.bmp         two list pictures: a page marked with ones and zeros, and a waste bin
-fragmoxl.ico     a page cut in three by dashed lines, in 16 x 16 to 48 x 48
+fragmoxl.ico     a page cut in three by dashed lines, in 16 x 16 to 48 x 48, each image a PNG
 
 Each BMP is drawn for the display scales 100, 125, 150 and 200 %: name.bmp at 100 %, name_125.bmp and so on at
 the others; the program takes the one nearest to its window's DPI. The globe is drawn again at each size; the
@@ -19,6 +19,7 @@ import math
 import os
 import random
 import struct
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 MAGENTA = (255, 0, 255)
@@ -293,29 +294,19 @@ def icon_image(size):
     return img
 
 
+def png(size, img):
+    """A PNG of 8-bit RGBA pixels, as icons hold their images since Windows Vista; None is transparent."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    rows = b"".join(b"\0" + b"".join(bytes((*px, 255)) if px else b"\0\0\0\0" for px in row) for row in img)
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) +
+            chunk(b"IEND", b""))
+
+
 def save_icon(name, sizes):
-    entries, blobs = [], []
-    for size in sizes:
-        img = icon_image(size)
-        pixels = bytearray()
-        mask_stride = ((size + 31) // 32) * 4
-        mask = bytearray()
-        for row in reversed(img):
-            bits = 0
-            line = bytearray()
-            for x, px in enumerate(row):
-                if px is None:
-                    pixels += bytes((0, 0, 0, 0))
-                    bits |= 0x80 >> (x % 8)
-                else:
-                    pixels += bytes((px[2], px[1], px[0], 255))
-                if x % 8 == 7:
-                    line.append(bits)
-                    bits = 0
-            line += b"\0" * (mask_stride - len(line))
-            mask += line
-        header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(pixels) + len(mask), 0, 0, 0, 0)
-        blobs.append(header + pixels + mask)
+    blobs = [png(size, icon_image(size)) for size in sizes]
     offset = 6 + 16 * len(sizes)
     directory = struct.pack("<HHH", 0, 1, len(sizes))
     for size, blob in zip(sizes, blobs):

@@ -1,13 +1,21 @@
 #!/usr/bin/env python3
-"""Draws the restorer's pictures at each display scale the program picks from (100, 125, 150 and 200 %): the
-banner (228 x 68 at 100 %, 256 colours; bitmaps 103 to 106, one a scale) and the icon MAINICON, whose one file
-holds the 32 and 16 pixel images at every scale.
+"""Draws the restorer's pictures: the icon MAINICON, whose one file holds the 32 and 16 pixel images at each
+display scale (100, 125, 150 and 200 %), and the banner (228 x 68 at 100 %).
 
-Run it from anywhere; it writes banner.bmp, banner_125.bmp, banner_150.bmp, banner_200.bmp and restorer.ico
-beside itself. Only the standard library is used.
+The program draws its banner itself, in code, at the window's DPI (src/restorer/banner.cpp); the banner drawn
+here is the design that drawing must match pixel for pixel, which the scale test holds it against.
+
+    draw_pictures.py                      writes restorer.ico beside itself
+    draw_pictures.py --banners DIR P...   writes banner_P.bmp into DIR for each scale P, in percent
+    draw_pictures.py --icons DIR          writes icon_N.bmp into DIR for each of the icon's sizes N, as each
+                                          image shows over magenta
+
+Run it from anywhere. Only the standard library is used.
 """
 import os
 import struct
+import sys
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCALES = (100, 125, 150, 200)
@@ -103,8 +111,19 @@ def banner(percent):
     return header + info + colour_table + rows
 
 
-def icon_image(size):
-    """A 32-bit image: a stack of two parts and an arrow, on transparency."""
+def png(size, pixels):
+    """A PNG of 8-bit RGBA pixels (top row first), as icons hold their images since Windows Vista."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    rows = b"".join(b"\0" + bytes(v for pixel in row for v in pixel) for row in pixels)
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) +
+            chunk(b"IEND", b""))
+
+
+def icon_pixels(size):
+    """A 32-bit image's RGBA pixels, top row first: a stack of two parts and an arrow, on transparency."""
     pixels = [[(0, 0, 0, 0)] * size for _ in range(size)]
     s = size / 32.0
 
@@ -120,17 +139,36 @@ def icon_image(size):
     box(6, 15, 24, 18, (255, 200, 40, 255))
     box(22, 12, 25, 21, (255, 200, 40, 255))
     box(25, 14, 27, 19, (255, 200, 40, 255))
-    xor = b""
-    for y in range(size - 1, -1, -1):
-        xor += b"".join(struct.pack("<BBBB", b, g, r, a) for r, g, b, a in pixels[y])
-    mask_row = ((size + 31) // 32) * 4
-    info = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(xor) + mask_row * size, 0, 0, 0, 0)
-    return info + xor + b"\0" * (mask_row * size)
+    return pixels
+
+
+def icon_image(size):
+    return png(size, icon_pixels(size))
+
+
+def icon_sizes():
+    return sorted({base * percent // 100 for base in (32, 16) for percent in SCALES}, reverse=True)
+
+
+def bmp24(width, height, pixels):
+    """A 24-bit bitmap file of RGB pixels, top row first."""
+    row_size = (width * 3 + 3) & ~3
+    rows = b""
+    for y in range(height - 1, -1, -1):
+        row = b"".join(struct.pack("<BBB", b, g, r) for r, g, b in pixels[y])
+        rows += row + b"\0" * (row_size - len(row))
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
+    header = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(rows), 0, 0, 14 + len(info))
+    return header + info + rows
+
+
+def icon_over(size, behind):
+    """The icon's image of a size as it shows over a colour (its pixels are either opaque or transparent)."""
+    return bmp24(size, size, [[(r, g, b) if a else behind for r, g, b, a in row] for row in icon_pixels(size)])
 
 
 def icon():
-    sizes = [base * percent // 100 for base in (32, 16) for percent in SCALES]
-    sizes = sorted(set(sizes), reverse=True)
+    sizes = icon_sizes()
     images = [icon_image(size) for size in sizes]
     header = struct.pack("<HHH", 0, 1, len(images))
     offset = 6 + 16 * len(images)
@@ -141,14 +179,26 @@ def icon():
     return header + entries + b"".join(images)
 
 
-def main():
-    for percent in SCALES:
-        name = "banner.bmp" if percent == 100 else "banner_%d.bmp" % percent
-        with open(os.path.join(HERE, name), "wb") as f:
-            f.write(banner(percent))
+def main(argv):
+    if argv[:1] == ["--banners"] and len(argv) >= 3:
+        os.makedirs(argv[1], exist_ok=True)
+        for percent in argv[2:]:
+            with open(os.path.join(argv[1], "banner_%d.bmp" % int(percent)), "wb") as f:
+                f.write(banner(int(percent)))
+        return 0
+    if argv[:1] == ["--icons"] and len(argv) == 2:
+        os.makedirs(argv[1], exist_ok=True)
+        for size in icon_sizes():
+            with open(os.path.join(argv[1], "icon_%d.bmp" % size), "wb") as f:
+                f.write(icon_over(size, (255, 0, 255)))
+        return 0
+    if argv:
+        print("usage: draw_pictures.py [--banners DIR PERCENT... | --icons DIR]", file=sys.stderr)
+        return 2
     with open(os.path.join(HERE, "restorer.ico"), "wb") as f:
         f.write(icon())
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main(sys.argv[1:]))

@@ -45,7 +45,6 @@ WindowLayout LayoutAt(UINT dpi) {
     }
     l.focusInset = dpi::Scale(kFocusInset, dpi);
     l.fontHeight = dpi::FontHeight(kButtonFontPoints, dpi);
-    l.pictureScale = dpi::PictureScale(dpi);
     return l;
 }
 

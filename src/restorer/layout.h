@@ -14,9 +14,8 @@ struct WindowLayout {
     RECT banner; // the banner's picture; the control's sunken edge lies around it
     Zone bannerZone;
     RECT buttons[kButtonCount];
-    int focusInset;   // the focus rectangle's distance from a button's edge
-    int fontHeight;   // the button font's character height (negative, as CreateFont takes it)
-    int pictureScale; // which drawing of the banner suits this DPI, in percent
+    int focusInset; // the focus rectangle's distance from a button's edge
+    int fontHeight; // the button font's character height (negative, as CreateFont takes it)
 };
 
 WindowLayout LayoutAt(UINT dpi);

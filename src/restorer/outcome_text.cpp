@@ -4,9 +4,10 @@
 
 namespace {
 
-const wchar_t kDoneText[] = L"Archivo Restaurado";
-const wchar_t kVerifiedText[] = L"Se ha comprobado que es idéntico al original.";
-const wchar_t kFailedText[] = L"Se produjo un fallo a la hora de restaurar el archivo";
+// The texts are UTF-8, half the room of UTF-16, and widened as they are written.
+const char kDoneText[] = "Archivo Restaurado";
+const char kVerifiedText[] = "Se ha comprobado que es idéntico al original.";
+const char kFailedText[] = "Se produjo un fallo a la hora de restaurar el archivo";
 
 // Room for a 512-unit name, the point and ten digits.
 constexpr unsigned kPartNameCapacity = 530;
@@ -36,72 +37,72 @@ enum class Subject { Nothing, Part, File };
 enum class Detail { Nothing, SystemText, BytesMissing, BytesTooMany, BytesOfOriginal };
 
 struct FailureWording {
-    const wchar_t* before;
+    const char* before;
     Subject subject;
-    const wchar_t* after;
+    const char* after;
     Detail detail;
 };
 
 // In the order of JoinFault.
 const FailureWording kWordings[] = {
-    {L"", Subject::Nothing, L"", Detail::Nothing},
-    {L"Falta la parte ", Subject::Part, L" en esta carpeta", Detail::Nothing},
-    {L"No se puede abrir la parte ", Subject::Part, L": ", Detail::SystemText},
-    {L"No se puede leer la parte ", Subject::Part, L": ", Detail::SystemText},
-    {L"La parte ", Subject::Part, L" está vacía", Detail::Nothing},
-    {L"La parte ", Subject::Part, L" no tiene el tamaño de la primera parte", Detail::Nothing},
-    {L"La parte ", Subject::Part, L" es mayor que las anteriores", Detail::Nothing},
-    {L"La parte ", Subject::Part, L" cambió de tamaño mientras se restauraba", Detail::Nothing},
-    {L"La parte ", Subject::Part, L" está incompleta: ", Detail::BytesMissing},
-    {L"La parte ", Subject::Part, L" es más larga de lo que era: ", Detail::BytesTooMany},
-    {L"Este restaurador no tiene partes que unir, pero el archivo original tenía ", Subject::Nothing, L"",
+    {"", Subject::Nothing, "", Detail::Nothing},
+    {"Falta la parte ", Subject::Part, " en esta carpeta", Detail::Nothing},
+    {"No se puede abrir la parte ", Subject::Part, ": ", Detail::SystemText},
+    {"No se puede leer la parte ", Subject::Part, ": ", Detail::SystemText},
+    {"La parte ", Subject::Part, " está vacía", Detail::Nothing},
+    {"La parte ", Subject::Part, " no tiene el tamaño de la primera parte", Detail::Nothing},
+    {"La parte ", Subject::Part, " es mayor que las anteriores", Detail::Nothing},
+    {"La parte ", Subject::Part, " cambió de tamaño mientras se restauraba", Detail::Nothing},
+    {"La parte ", Subject::Part, " está incompleta: ", Detail::BytesMissing},
+    {"La parte ", Subject::Part, " es más larga de lo que era: ", Detail::BytesTooMany},
+    {"Este restaurador no tiene partes que unir, pero el archivo original tenía ", Subject::Nothing, "",
      Detail::BytesOfOriginal},
-    {L"Ya existe un archivo ", Subject::File, L" en esta carpeta", Detail::Nothing},
-    {L"No se puede crear el archivo ", Subject::File, L": ", Detail::SystemText},
-    {L"No se puede escribir la parte ", Subject::Part, L" en el archivo restaurado: ", Detail::SystemText},
-    {L"El archivo restaurado no coincide con el original: alguna de las partes está dañada", Subject::Nothing, L"",
+    {"Ya existe un archivo ", Subject::File, " en esta carpeta", Detail::Nothing},
+    {"No se puede crear el archivo ", Subject::File, ": ", Detail::SystemText},
+    {"No se puede escribir la parte ", Subject::Part, " en el archivo restaurado: ", Detail::SystemText},
+    {"El archivo restaurado no coincide con el original: alguna de las partes está dañada", Subject::Nothing, "",
      Detail::Nothing},
-    {L"La restauración se ha detenido", Subject::Nothing, L"", Detail::Nothing},
-    {L"No se pudo reservar la memoria de la copia: ", Subject::Nothing, L"", Detail::SystemText},
-    {L"No se pudo poner en marcha la restauración: ", Subject::Nothing, L"", Detail::SystemText},
-    {L"Este restaurador no tiene los datos de ningún archivo", Subject::Nothing, L"", Detail::Nothing},
-    {L"Los datos de comprobación de este restaurador no se pueden leer; no se ha creado ningún archivo",
-     Subject::Nothing, L"", Detail::Nothing},
-    {L"El nombre del archivo guardado en este restaurador no se puede leer; no se ha creado ningún archivo",
-     Subject::Nothing, L"", Detail::Nothing},
-    {L"El sistema de archivos de esta unidad no admite un archivo tan grande (como máximo 4294967295 bytes) y el "
-     L"archivo restaurado tendría ",
-     Subject::Nothing, L"", Detail::BytesOfOriginal},
+    {"La restauración se ha detenido", Subject::Nothing, "", Detail::Nothing},
+    {"No se pudo reservar la memoria de la copia: ", Subject::Nothing, "", Detail::SystemText},
+    {"No se pudo poner en marcha la restauración: ", Subject::Nothing, "", Detail::SystemText},
+    {"Este restaurador no tiene los datos de ningún archivo", Subject::Nothing, "", Detail::Nothing},
+    {"Los datos de comprobación de este restaurador no se pueden leer; no se ha creado ningún archivo",
+     Subject::Nothing, "", Detail::Nothing},
+    {"El nombre del archivo guardado en este restaurador no se puede leer; no se ha creado ningún archivo",
+     Subject::Nothing, "", Detail::Nothing},
+    {"El sistema de archivos de esta unidad no admite un archivo tan grande (como máximo 4294967295 bytes) y el "
+     "archivo restaurado tendría ",
+     Subject::Nothing, "", Detail::BytesOfOriginal},
 };
 static_assert(sizeof kWordings / sizeof kWordings[0] == static_cast<unsigned>(JoinFault::TooLargeForDrive) + 1,
-              L"one wording per fault");
+              "one wording per fault");
 
-// L"1 byte" or L"n bytes", after the verb in its singular or plural.
-void AddBytes(TextBuilder& out, uint64_t bytes, const wchar_t* singular, const wchar_t* plural) {
-    out.Add(bytes == 1 ? singular : plural).AddDecimal(bytes).Add(bytes == 1 ? L" byte" : L" bytes");
+// "1 byte" or "n bytes", after the verb in its singular or plural.
+void AddBytes(TextBuilder& out, uint64_t bytes, const char* singular, const char* plural) {
+    out.AddUtf8(bytes == 1 ? singular : plural).AddDecimal(bytes).AddUtf8(bytes == 1 ? " byte" : " bytes");
 }
 
 void DescribeFailure(TextBuilder& out, const JoinOutcome& outcome, const wchar_t* fileName) {
     const FailureWording& wording = kWordings[static_cast<unsigned>(outcome.fault)];
-    out.Add(wording.before);
+    out.AddUtf8(wording.before);
     if (wording.subject != Subject::Nothing) {
         TextBuilder part(gPartName, kPartNameCapacity);
         MakePartName(part, fileName, outcome.part);
         out.Add(L"\"").Add(wording.subject == Subject::Part ? part.Text() : fileName).Add(L"\"");
     }
-    out.Add(wording.after);
+    out.AddUtf8(wording.after);
     switch (wording.detail) {
         case Detail::SystemText:
             out.Add(SystemText(outcome.error));
             break;
         case Detail::BytesMissing:
-            AddBytes(out, outcome.bytes, L"le falta ", L"le faltan ");
+            AddBytes(out, outcome.bytes, "le falta ", "le faltan ");
             break;
         case Detail::BytesTooMany:
-            AddBytes(out, outcome.bytes, L"le sobra ", L"le sobran ");
+            AddBytes(out, outcome.bytes, "le sobra ", "le sobran ");
             break;
         case Detail::BytesOfOriginal:
-            AddBytes(out, outcome.bytes, L"", L"");
+            AddBytes(out, outcome.bytes, "", "");
             break;
         case Detail::Nothing:
             break;
@@ -113,11 +114,11 @@ void DescribeFailure(TextBuilder& out, const JoinOutcome& outcome, const wchar_t
 
 void DescribeOutcome(TextBuilder& out, const JoinOutcome& outcome, const wchar_t* fileName) {
     if (outcome.fault == JoinFault::None) {
-        out.Add(kDoneText);
+        out.AddUtf8(kDoneText);
         if (outcome.verified)
-            out.Add(L"\n").Add(kVerifiedText);
+            out.Add(L"\n").AddUtf8(kVerifiedText);
         return;
     }
-    out.Add(kFailedText).Add(L"\n");
+    out.AddUtf8(kFailedText).Add(L"\n");
     DescribeFailure(out, outcome, fileName);
 }

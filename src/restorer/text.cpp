@@ -29,6 +29,22 @@ TextBuilder& TextBuilder::Add(const wchar_t* text) {
     return *this;
 }
 
+TextBuilder& TextBuilder::AddUtf8(const char* text) {
+    const auto* in = reinterpret_cast<const unsigned char*>(text);
+    while (*in) {
+        unsigned unit = *in++;
+        if (unit >= 0xE0) {
+            unit = (unit & 0x0Fu) << 12 | (in[0] & 0x3Fu) << 6 | (in[1] & 0x3Fu);
+            in += 2;
+        } else if (unit >= 0xC0) {
+            unit = (unit & 0x1Fu) << 6 | (*in++ & 0x3Fu);
+        }
+        const wchar_t one[2] = {static_cast<wchar_t>(unit), 0};
+        Add(one);
+    }
+    return *this;
+}
+
 // Digit by digit by subtraction: a 32-bit build has no 64-bit division without a runtime.
 TextBuilder& TextBuilder::AddDecimal(uint64_t value) {
     wchar_t digits[kMaxDigits + 1];

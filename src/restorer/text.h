@@ -15,6 +15,9 @@ public:
 
     // Appends as much as fits; the text stays zero-terminated. Fits() turns false once something was cut.
     TextBuilder& Add(const wchar_t* text);
+    // The same for well-formed UTF-8 text of the program's own (every character in the first 65,536, so one unit each),
+    // which takes half the room of UTF-16 in the image.
+    TextBuilder& AddUtf8(const char* text);
     // Decimal digits without leading zeros or separators.
     TextBuilder& AddDecimal(uint64_t value);
     const wchar_t* Text() const { return buffer_; }

@@ -8,6 +8,7 @@
 #include "common/Dpi.h"
 #include "common/GdiObjects.h"
 #include "maker.h"
+#include "restorer/banner.h"
 #include "restorer/buttons.h"
 #include "restorer/colours.h"
 #include "restorer/layout.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-// The banner's bitmaps, one for each scale it is drawn at (dpi::kPictureScales, in that order).
-constexpr int kBannerBitmaps[] = {103, 104, 105, 106};
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | WS_CLIPCHILDREN;
 // How long the end of the session waits for a stopped restore to remove its file: a block or two of copying.
 constexpr DWORD kSessionEndWaitMs = 5000;
@@ -48,7 +47,7 @@ HWND gLastFocus;
 WNDPROC gButtonProc;
 WNDPROC gBannerProc;
 HBITMAP gBannerPicture;
-int gBannerScale;
+UINT gBannerDpi;
 WindowLayout gLayout;
 bool gFirstPaint;
 bool gCloseWhenRestoreEnds;
@@ -221,17 +220,21 @@ HWND FocusTarget() {
     return gLastFocus != nullptr ? gLastFocus : gButtonWindows[kRestaurarButton];
 }
 
-// The banner's picture drawn for the layout's scale; the old one goes once the control holds the new one.
+// The banner's picture drawn at the layout's DPI, the size of its place; the old one goes once the control holds
+// the new one.
 void ShowBannerPicture() {
-    if (gBanner == nullptr || gBannerScale == gLayout.pictureScale || !gColours.bannerPicture)
+    if (gBanner == nullptr || gBannerDpi == gLayout.dpi || !gColours.bannerPicture)
         return;
-    int bitmap = kBannerBitmaps[0];
-    for (int i = 0; i < static_cast<int>(sizeof kBannerBitmaps / sizeof kBannerBitmaps[0]); ++i)
-        if (dpi::kPictureScales[i] == gLayout.pictureScale)
-            bitmap = kBannerBitmaps[i];
+    const RECT picture = {0, 0, gLayout.banner.right - gLayout.banner.left, gLayout.banner.bottom - gLayout.banner.top};
     HBITMAP previous = gBannerPicture;
-    gBannerPicture = LoadBitmapW(gInstance, MAKEINTRESOURCEW(bitmap));
-    gBannerScale = gLayout.pictureScale;
+    {
+        WindowDC screen(nullptr);
+        gBannerPicture = CreateCompatibleBitmap(screen.get(), picture.right, picture.bottom);
+        MemoryDC memory(screen.get());
+        SelectedObject selected(memory.get(), gBannerPicture);
+        DrawBanner(memory.get(), picture, gLayout.dpi, kStandardBannerColours);
+    }
+    gBannerDpi = gLayout.dpi;
     SendMessageW(gBanner, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(gBannerPicture));
     if (previous != nullptr)
         DeleteObject(previous);
@@ -251,9 +254,9 @@ void PlaceBanner() {
                  r.bottom - r.top + 2 * edgeY, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// The banner appears with the first paint: a static control that keeps the layout's size and stretches its
-// picture to it only at a scale the picture was not drawn for.
-// Where the picture gives way, the control holds the banner's text, centred, in the window's colours.
+// The banner appears with the first paint: a static control that keeps the layout's size, with a picture drawn
+// for it pixel for pixel. Where the picture gives way, the control holds the banner's text, centred, in the
+// window's colours.
 void CreateBanner(HWND window) {
     const RECT& r = gLayout.banner;
     const DWORD kind = gColours.bannerPicture ? SS_BITMAP | SS_REALSIZECONTROL : SS_CENTER;
@@ -287,7 +290,7 @@ void ChangeColours(HWND window) {
         if (gBannerPicture != nullptr)
             DeleteObject(gBannerPicture);
         gBannerPicture = nullptr;
-        gBannerScale = 0;
+        gBannerDpi = 0;
         CreateBanner(window);
     }
     colour::SetDarkFrame(window, gColours.mode == colour::Mode::Dark);
@@ -366,9 +369,6 @@ LRESULT CALLBACK RestorerWndProc(HWND window, UINT message, WPARAM wParam, LPARA
             ChangeDpi(window, LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             return 0;
         case WM_CTLCOLORSTATIC:
-            // The banner's picture is stretched only at a scale it was not drawn for: with its colours kept,
-            // not darkened where pixels merge.
-            SetStretchBltMode(reinterpret_cast<HDC>(wParam), COLORONCOLOR);
             if (gColours.bannerPicture)
                 break;
             SetTextColor(reinterpret_cast<HDC>(wParam), gColours.text);

@@ -31,6 +31,28 @@ def rename_import(data):
     data[at:at + 5] = b"GDX32"
 
 
+def rename_section(data, old, new):
+    """Renames a section in the section table, as the linker names one that its script does not place."""
+    pe = struct.unpack_from("<I", data, 0x3C)[0]
+    count, optional = struct.unpack_from("<H", data, pe + 6)[0], struct.unpack_from("<H", data, pe + 20)[0]
+    for i in range(count):
+        at = pe + 24 + optional + 40 * i
+        if data[at:at + 8].rstrip(b"\0") == old:
+            data[at:at + 8] = new.ljust(8, b"\0")
+            return
+
+
+def give_bss_file_bytes(data):
+    """The zeroed section given bytes of the file, as zeroed buffers that land in initialised data would be."""
+    pe = struct.unpack_from("<I", data, 0x3C)[0]
+    count, optional = struct.unpack_from("<H", data, pe + 6)[0], struct.unpack_from("<H", data, pe + 20)[0]
+    for i in range(count):
+        at = pe + 24 + optional + 40 * i
+        if data[at:at + 8].rstrip(b"\0") == b".bss":
+            struct.pack_into("<II", data, at + 16, 0x200, struct.unpack_from("<I", data, at + 20)[0] or 0x400)
+            return
+
+
 def damage_cases():
     return {
         "title placeholder": lambda d: d.__setitem__(6221 + 100, ord("C")),
@@ -45,6 +67,8 @@ def damage_cases():
         "checksum": lambda d: d.__setitem__(checksum_offset(d), 0x5A),
         "foreign import": rename_import,
         "block shifted": lambda d: d.__setitem__(slice(6221, 7601), d[6222:7602]),
+        "section the script does not place": lambda d: rename_section(d, b".rsrc", b".bss.b"),
+        "zeroed section in the file": give_bss_file_bytes,
     }
 
 
@@ -84,6 +108,15 @@ class LayoutTest(unittest.TestCase):
                     open(header, "w", encoding="utf-8").write(original.replace(old, new))
                     result = run_check("x86_64", IMAGES["x86_64"], "--header=" + header)
                     self.assertNotEqual(result.returncode, 0, name + " moved unnoticed")
+
+    def test_image_past_its_budget_fails(self):
+        for arch, path in IMAGES.items():
+            with self.subTest(arch=arch):
+                size = os.path.getsize(path)
+                self.assertEqual(run_check(arch, path, "--budget=%d" % size).returncode, 0)
+                result = run_check(arch, path, "--budget=%d" % (size - 1))
+                self.assertNotEqual(result.returncode, 0)
+                self.assertIn("budget", result.stderr)
 
     def test_wrong_architecture_fails(self):
         self.assertNotEqual(run_check("x86_64", IMAGES["i686"]).returncode, 0)

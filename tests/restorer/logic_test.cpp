@@ -71,18 +71,17 @@ struct ScaleCase {
     SIZE client;
     int focusInset;
     int fontHeight;
-    int pictureScale;
 };
 
 // At 96 dpi the layout is the design itself; elsewhere every measure is scaled, an inclusive range as the half-open
 // one it stands for, so neighbours that touch at 96 dpi still touch and never overlap.
 TEST(RestorerLayout, EveryMeasureScalesByTheOneRule) {
     const ScaleCase cases[] = {
-        {96, {18, 91, 97, 111}, {32, 5, 260, 66}, {274, 130}, 2, -11, 100},
-        {120, {23, 114, 121, 139}, {40, 6, 325, 83}, {343, 163}, 3, -13, 125},
-        {144, {27, 137, 146, 167}, {48, 8, 391, 100}, {411, 195}, 3, -16, 150},
-        {168, {32, 159, 170, 194}, {56, 9, 456, 116}, {480, 228}, 4, -19, 200},
-        {192, {36, 182, 194, 222}, {64, 10, 521, 133}, {548, 260}, 4, -21, 200},
+        {96, {18, 91, 97, 111}, {32, 5, 260, 66}, {274, 130}, 2, -11},
+        {120, {23, 114, 121, 139}, {40, 6, 325, 83}, {343, 163}, 3, -13},
+        {144, {27, 137, 146, 167}, {48, 8, 391, 100}, {411, 195}, 3, -16},
+        {168, {32, 159, 170, 194}, {56, 9, 456, 116}, {480, 228}, 4, -19},
+        {192, {36, 182, 194, 222}, {64, 10, 521, 133}, {548, 260}, 4, -21},
     };
     for (const ScaleCase& c : cases) {
         SCOPED_TRACE(c.dpi);
@@ -101,7 +100,6 @@ TEST(RestorerLayout, EveryMeasureScalesByTheOneRule) {
         EXPECT_EQ(layout.client.cy, c.client.cy);
         EXPECT_EQ(layout.focusInset, c.focusInset);
         EXPECT_EQ(layout.fontHeight, c.fontHeight);
-        EXPECT_EQ(layout.pictureScale, c.pictureScale);
         for (int i = 0; i + 1 < kButtonCount; ++i)
             EXPECT_LT(layout.buttons[i].right, layout.buttons[i + 1].left) << "buttons " << i << " and " << i + 1;
         EXPECT_LE(layout.banner.right, layout.client.cx);

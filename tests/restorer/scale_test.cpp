@@ -261,9 +261,11 @@ void ExpectTitleFits(const ScaledRestorer& r, UINT dpi) {
     EXPECT_LE(text.cx, room) << "the title does not fit its caption at " << dpi;
 }
 
-// The banner shows the picture drawn for the scale nearest to dpi, pixel for pixel, filling the banner's inside.
-void ExpectBannerPicture(const ScaledRestorer& r, UINT dpi, const char* file) {
-    const std::string path = std::string(FRAGMO_SOURCE_DIR) + "/resources/restorer/" + file;
+// The banner shows its design drawn for dpi by resources/restorer/draw_pictures.py, pixel for pixel, filling the
+// banner's inside.
+void ExpectBannerPicture(const ScaledRestorer& r, UINT dpi) {
+    const std::string file = "banner_" + std::to_string(MulDiv(static_cast<int>(dpi), 100, 96)) + ".bmp";
+    const std::string path = std::string(FRAGMO_BANNER_DIR) + "/" + file;
     HBITMAP picture = static_cast<HBITMAP>(
         LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
     ASSERT_NE(picture, nullptr) << path;
@@ -295,18 +297,6 @@ void ExpectBannerPicture(const ScaledRestorer& r, UINT dpi, const char* file) {
     EXPECT_EQ(differences, 0) << "the banner does not show " << file << " pixel for pixel at " << dpi;
 }
 
-const char* BannerFile(UINT dpi) {
-    switch (dpi) {
-        case 120:
-            return "banner_125.bmp";
-        case 144:
-            return "banner_150.bmp";
-        case 192:
-            return "banner_200.bmp";
-    }
-    return "banner.bmp";
-}
-
 class RestorerAtScale : public ::testing::TestWithParam<UINT> {};
 
 TEST_P(RestorerAtScale, LayoutIsTheDesignScaled) {
@@ -318,7 +308,7 @@ TEST_P(RestorerAtScale, LayoutIsTheDesignScaled) {
     EXPECT_NEAR(client.right, Scale(kClient96.cx, dpi), 1);
     EXPECT_NEAR(client.bottom, Scale(kClient96.cy, dpi), 1);
     ExpectLayout(r, dpi);
-    ExpectBannerPicture(r, dpi, BannerFile(dpi));
+    ExpectBannerPicture(r, dpi);
     ExpectCaptionsFit(r, dpi);
     ExpectTitleFits(r, dpi);
 }
@@ -388,6 +378,20 @@ TEST_P(RestorerAtScale, RealClicksLandOnTheScaledButtons) {
 INSTANTIATE_TEST_SUITE_P(Dpi, RestorerAtScale, ::testing::Values(96u, 120u, 144u, 192u),
                          [](const ::testing::TestParamInfo<UINT>& param) { return std::to_string(param.param); });
 
+// Between and beyond the usual scales (175 and 250 %) the banner is still its design drawn for that very DPI, with
+// no picture of another scale stretched to it.
+class BannerAtOtherScale : public ::testing::TestWithParam<UINT> {};
+
+TEST_P(BannerAtOtherScale, IsTheDesignDrawnForThatScale) {
+    const UINT dpi = GetParam();
+    ScaledRestorer r(dpi);
+    ASSERT_TRUE(r.Ready()) << "the restorer did not start at " << dpi;
+    ExpectBannerPicture(r, dpi);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, BannerAtOtherScale, ::testing::Values(168u, 240u),
+                         [](const ::testing::TestParamInfo<UINT>& param) { return std::to_string(param.param); });
+
 // The rectangle the system suggests with WM_DPICHANGED, written into the restorer's own memory: the message
 // carries a pointer that is read in the receiving process.
 class RemoteRect {
@@ -447,7 +451,7 @@ TEST(RestorerDpiChange, From96To144TheWindowTakesThe144Layout) {
     GetWindowRect(window, &after);
     EXPECT_TRUE(EqualRect(&after, &suggested)) << "took " << Describe(after) << ", suggested " << Describe(suggested);
     ExpectLayout(r, 144);
-    ExpectBannerPicture(r, 144, BannerFile(144));
+    ExpectBannerPicture(r, 144);
     ExpectCaptionsFit(r, 144);
     EXPECT_EQ(WideWindowText(window), title);
     EXPECT_EQ(test_keys::FocusOf(window), r.buttons[kAcercaButton]) << "the focus left \"Acerca de...\"";

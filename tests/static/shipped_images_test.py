@@ -9,7 +9,7 @@
   for its own architecture;
 - both programs carry a manifest that asks for no elevation, and the splitter names its product;
 - both programs' manifests declare per-monitor DPI awareness (v2, then v1) with the older systems' true/pm;
-- the restorer carries its banner and its icon drawn at each display scale it picks from.
+- the restorer carries its icon drawn at each display scale (its banner is drawn in code).
 
 usage: shipped_images_test.py REPO_ROOT
 """
@@ -27,7 +27,6 @@ SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "comdl
 MACHINES = {"win32": 0x014C, "win64": 0x8664}
 LAYOUT_ARCHES = {"win32": "i686", "win64": "x86_64"}
 RT_MANIFEST = 24
-RT_BITMAP = 2
 RT_GROUP_ICON = 14
 RT_VERSION = 16
 RESOURCE_DIRECTORY = 2
@@ -74,15 +73,8 @@ class Resources:
 
 
 def restorer_scale_faults(resources):
-    """What keeps the restorer's pictures from showing sharp at 100, 125, 150 and 200 %."""
+    """What keeps the restorer's icon from showing sharp at 100, 125, 150 and 200 %."""
     faults = []
-    bitmaps = {name: data for (kind, name, _), data in resources.entries.items() if kind == RT_BITMAP}
-    for number, percent in ((103, 100), (104, 125), (105, 150), (106, 200)):
-        expected = ((228 * percent + 50) // 100, (68 * percent + 50) // 100)
-        data = bitmaps.get(number)
-        size = struct.unpack_from("<ii", data, 4) if data else None
-        if size != expected:
-            faults.append(f"bitmap {number} is {size}, not the {percent} % banner of {expected}")
     groups = [data for (kind, name, _), data in resources.entries.items()
               if kind == RT_GROUP_ICON and name == "MAINICON"]
     sizes = set()
@@ -121,6 +113,8 @@ def check(root, arch, faults):
         return Image(open(path, "rb").read())
 
     splitter, restorer = load("FragmoXL.exe"), load("restorer.exe")
+    # Every byte of the restorer travels with each set of parts, and the splitter carries it.
+    print(f"{arch}: FragmoXL.exe {len(splitter.data):,} bytes, restorer.exe {len(restorer.data):,} bytes")
     for label, image in (("FragmoXL.exe", splitter), ("restorer.exe", restorer)):
         if image.machine != MACHINES[arch]:
             faults.append(f"{arch}/{label}: machine {image.machine:#x}")

@@ -1,8 +1,8 @@
 /* The restorer's layout, derived from i686-w64-mingw32-ld --verbose. The headers take the file's first 0x400
    bytes; the import tables and read-only data follow, padded up to file offset 0x1800, where the initialised
    data starts with the patch block and the check block, so the splitter's writer finds them at fixed file
-   offsets. The code, the window's tables and the box's texts, which grow with the program, come after the data,
-   where they move nothing the writer relies on. */
+   offsets. The code and the box's texts, which grow with the program, come after the data, where they move
+   nothing the writer relies on; they share one section, which saves the padding of a second. */
 OUTPUT_FORMAT(pei-i386)
 SECTIONS
 {
@@ -26,8 +26,8 @@ SECTIONS
     ".idata$6" = . - __image_base__;
     KEEP (SORT(*)(.idata$6))
     KEEP (SORT(*)(.idata$7))
-    EXCLUDE_FILE (*outcome_text.cpp.obj *window.cpp.obj) *(.rdata)
-    EXCLUDE_FILE (*outcome_text.cpp.obj *window.cpp.obj) *(SORT(.rdata$*))
+    EXCLUDE_FILE (*outcome_text.cpp.obj) *(.rdata)
+    EXCLUDE_FILE (*outcome_text.cpp.obj) *(SORT(.rdata$*))
     __restorer_lead_end = .;
     . = __restorer_lead_begin + 0x1400;
   }
@@ -47,17 +47,15 @@ SECTIONS
     *(.text)
     *(SORT(.text$*))
     *(.text.*)
-  }
-
-  .rodata BLOCK(__section_alignment__) :
-  {
     *(.rdata)
     *(SORT(.rdata$*))
   }
 
+  /* Zeroed data takes no room in the file, whichever section the compiler named for it. */
   .bss BLOCK(__section_alignment__) :
   {
     *(.bss)
+    *(.bss.*)
     *(COMMON)
   }
 
