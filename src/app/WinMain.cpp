@@ -19,6 +19,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
             MainForm.StatusBar1.SetPanelText(panel, text);
         });
         MainForm.SetPartirFrm([&PartirFrm] { PartirFrm.ShowModal(); }, [&PartirFrm] { PartirFrm.StopRun(); });
+        MainForm.SetJoinRunner([&PartirFrm](const JoinSet& set, const std::string& destination) {
+            PartirFrm.ShowJoinModal(set, destination);
+        });
         // Files named on the command line (Send To, "Open with") are taken as dropped on the window.
         MainForm.TakeFilesWhenShown(winui::CommandLineArguments());
         int code = application.Run(MainForm);

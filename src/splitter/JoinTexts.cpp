@@ -28,6 +28,8 @@ std::string OperationText(const JoinResult& result) {
             return MessageWith(Message::JoinFinishTarget, result.path);
         case JoinOperation::RenameTarget:
             return MessageWith(Message::JoinRenameTarget, result.path);
+        case JoinOperation::StartWorker:
+            return MessageText(Message::JoinStartWorker);
         case JoinOperation::None:
             break;
     }
@@ -58,15 +60,20 @@ std::string JoinProblemText(const JoinProblem& problem) {
     return std::string();
 }
 
-std::string JoinProblemsText(const JoinSet& set) {
+std::string JoinProblemsText(const JoinSet& set, size_t most) {
     std::string lines;
+    size_t shown = 0;
     for (const JoinProblem& problem : set.problems) {
+        if (shown == most)
+            break;
         if (!lines.empty())
             lines += '\n';
         lines += JoinProblemText(problem);
+        ++shown;
     }
-    if (set.problemsMore > 0)
-        lines += '\n' + MessageWith(Message::JoinMoreProblems, GroupedNumber(static_cast<uint64_t>(set.problemsMore)));
+    const uint64_t more = static_cast<uint64_t>(set.problemsMore) + (set.problems.size() - shown);
+    if (more > 0)
+        lines += '\n' + MessageWith(Message::JoinMoreProblems, GroupedNumber(more));
     return lines;
 }
 

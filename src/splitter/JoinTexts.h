@@ -10,8 +10,9 @@
 // One problem as a sentence without its final full stop: "Falta la parte "datos.bin.3"".
 std::string JoinProblemText(const JoinProblem& problem);
 
-// Every problem of the set, one a line, and "… y N más" when some were not kept; empty when there is none.
-std::string JoinProblemsText(const JoinSet& set);
+// Every problem of the set (or the first `most`), one a line, and "… y N más" for the others; empty when there is
+// none.
+std::string JoinProblemsText(const JoinSet& set, size_t most = JoinSet::kMaxProblemsKept);
 
 // Where the check comes from: "la suma SHA-256 de "datos.bin.sha256"", "los datos de comprobación del restaurador
 // "Restaurador de datos.bin.exe"", or that only the sizes can be checked.

@@ -60,9 +60,14 @@ const char* const kMessages[] = {
     "El tamaño y el CRC-32 guardados en \"%s\"",
     "Sólo el tamaño de las partes: no se podrá comprobar que el archivo sea idéntico al original",
     "No se pudo borrar el archivo temporal \"%s\": bórrelo usted.",
+    "no se pudo poner en marcha la unión",
+    "Este archivo no es una parte de un archivo partido (\"nombre.0\", \"nombre.001\"…) ni una suma SHA-256 que "
+    "nombre uno con sus partes al lado",
+    "Ninguno: están todas las partes",
+    "Seleccione la carpeta donde se escribe el archivo unido: %s",
 };
 constexpr int kMessageCount = static_cast<int>(sizeof kMessages / sizeof kMessages[0]);
-static_assert(kMessageCount == static_cast<int>(Message::JoinLeftBehind), "one text per message");
+static_assert(kMessageCount == static_cast<int>(Message::JoinChooseFolder), "one text per message");
 
 } // namespace
 

@@ -64,6 +64,10 @@ enum class Message : int {
     JoinCheckRestorer = 46,    // the restorer
     JoinCheckSizeOnly = 47,
     JoinLeftBehind = 48, // a temporary file that could not be removed
+    JoinStartWorker = 49,
+    JoinNoSet = 50,        // the page's file is no part of a set
+    JoinNoProblems = 51,   // the page's set has no problem
+    JoinChooseFolder = 52, // caption of the destination's folder browser: "%s" the joined file's name
 };
 
 // The text of a message, in the ANSI code page; fixed for the life of the program. An empty text for a number

@@ -169,6 +169,14 @@ TEST(JoinSets, AnExistingTargetIsNeverOpenedAndAStopInsideAPartLeavesNothing) {
     EXPECT_EQ(ReadBytes(destination / "datos.bin"), mine);
     EXPECT_EQ(destination.Names().size(), 1u);
 
+    // A disk with less room than the file: refused before anything is written.
+    const std::string small = DriveFolder("FRAGMO_JOIN_DISK");
+    ASSERT_FALSE(small.empty());
+    const JoinResult full = Join(*set, small);
+    EXPECT_EQ(full.end, JoinEnd::NoRoom) << JoinResultText(full);
+    EXPECT_LT(full.room, 250000u);
+    EXPECT_TRUE(test_support::FolderNames(small).empty());
+
     // Parts of three blocks: the stop comes after the first block of the first part.
     OwnSet own(7 * 1024 * 1024, "3145728");
     const std::optional<JoinSet> big = FindJoinSet(own.dir / "propio.dat.0");

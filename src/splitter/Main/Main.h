@@ -3,6 +3,7 @@
 
 #include "common/FileHandle.h"
 #include "splitter/Main/MainLayout.h"
+#include "splitter/Thread/JoinSet.h"
 #include "winui/Bevel.h"
 #include "winui/FlatButton.h"
 #include "winui/FlatComboBox.h"
@@ -24,6 +25,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,8 +40,30 @@ public:
         FStopRun = std::move(stopRun);
     }
 
+    // Runs one join behind the progress dialog, modally; set once at start-up.
+    void SetJoinRunner(std::function<void(const JoinSet& set, const std::string& destination)> runJoin) {
+        FRunJoin = std::move(runJoin);
+    }
+
+    // The tabs, in their order on the strip.
+    enum Page { kProgramaPage, kUnirPage, kAyudaPage, kHistoriaPage };
+
     winui::TabControl Paginas;
     winui::Panel Panel4, Panel5, Panel6;
+    // The "Unir" page.
+    winui::Panel Panel7;
+    winui::Label JoinFileLbl;
+    winui::FlatEdit JoinFileEdt;
+    winui::FlatButton JoinFindBtn;
+    winui::GroupBox JoinFoundBox;
+    winui::Label JoinNameCap, JoinNameLbl, JoinCountCap, JoinCountLbl, JoinTotalCap, JoinTotalLbl, JoinPartCap,
+        JoinPartLbl, JoinCheckCap, JoinCheckLbl, JoinProblemsCap, JoinProblemsLbl;
+    winui::Label JoinDestLbl;
+    winui::FlatEdit JoinDestEdt;
+    winui::FlatButton JoinDestBtn;
+    winui::Bevel JoinBevel;
+    winui::FlatButton JoinBtn;
+    winui::OpenDialog JoinDialog;
     winui::Label GDSLabel2, GDSLabel;
     winui::Bevel ImageBevel;
     winui::Image GDSStdImage;
@@ -92,6 +116,15 @@ public:
     void Panel4MouseMove();
     void CloseBtnClick();
 
+    // The "Unir" page: a part or a checksum file chosen, a destination chosen, the join started.
+    void JoinFindBtnClick();
+    void JoinDestBtnClick();
+    void JoinBtnClick();
+    // Finds the set path belongs to and shows what was found; the destination becomes the parts' folder.
+    void TakeJoinFile(const std::string& path);
+    // The set shown on the page, if any.
+    const std::optional<JoinSet>& FoundSet() const { return FJoinSet; }
+
     // Files dropped on the window, or named on the command line: one is taken as if picked; several are each
     // added with the part size entered, or, with none entered, the first is picked and the others are named.
     void FormDropFiles(const std::vector<std::string>& Files);
@@ -115,6 +148,8 @@ protected:
 
 private:
     void CreateControls();
+    void CreateJoinPage();
+    void ShowJoinSet();
     void WireEvents();
     void NameForScreenReaders();
     HWND ParentOf(MainControl control);
@@ -155,6 +190,8 @@ private:
     int FSizeUnit = 0;
     std::function<void()> FShowPartirFrm;
     std::function<void()> FStopRun;
+    std::function<void(const JoinSet&, const std::string&)> FRunJoin;
+    std::optional<JoinSet> FJoinSet;
     bool FRunOn = false;         // the split command's run is on
     bool FCloseAfterRun = false; // a close request came during it
     std::vector<std::string> FStartFiles;

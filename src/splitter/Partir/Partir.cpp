@@ -1,5 +1,6 @@
 #include "splitter/Partir/Partir.h"
 
+#include "splitter/JoinTexts.h"
 #include "splitter/Messages.h"
 #include "splitter/Partir/RunFailureText.h"
 #include "winui/ListView.h"
@@ -118,7 +119,26 @@ HWND TPartirFrm::FocusTarget() {
 }
 
 int TPartirFrm::ShowModal() {
+    FJoinRun.reset();
+    return ShowRun();
+}
+
+int TPartirFrm::ShowJoinModal(JoinSet set, std::string destination) {
+    FJoinRun = JoinRun{std::move(set), std::move(destination)};
+    const int result = ShowRun();
+    FJoinRun.reset();
+    return result;
+}
+
+winui::Thread* TPartirFrm::RunningWorker() const {
+    if (FWorker)
+        return FWorker;
+    return FJoinWorker;
+}
+
+int TPartirFrm::ShowRun() {
     FLastReport.reset();
+    FLastJoin.reset();
     FStopAsked = false;
     // Every showing opens with the focus on pause or resume, whichever shows.
     FLastFocus = nullptr;
@@ -128,6 +148,15 @@ int TPartirFrm::ShowModal() {
         FLastReport.reset();
         if (!text.empty())
             ShowMessageText(text, MB_OK | MB_ICONEXCLAMATION);
+    }
+    if (FLastJoin) {
+        const JoinEnd end = FLastJoin->end;
+        const std::string text = JoinResultText(*FLastJoin);
+        FLastJoin.reset();
+        const UINT icon = end == JoinEnd::Verified || end == JoinEnd::Stopped ? MB_ICONINFORMATION
+                          : end == JoinEnd::Damaged                           ? MB_ICONERROR
+                                                                              : MB_ICONEXCLAMATION;
+        ShowMessageText(text, MB_OK | icon);
     }
     return result;
 }
@@ -140,8 +169,16 @@ void TPartirFrm::FormActivate() {
 
 void TPartirFrm::Timer1Timer() {
     Timer1.SetEnabled(false);
-    if (FWorker)
+    if (RunningWorker())
         return;
+    if (FJoinRun) {
+        JoinWorkerOptions options = FJoinOptions;
+        options.stopAsked = FStopAsked;
+        FJoinWorker = StartJoinWorker(
+            FJoinRun->set, FJoinRun->destination, PB1, [this](TJoinThread& sender) { FTerminaJoin(sender); },
+            std::move(options));
+        return;
+    }
     SplitWorkerOptions options = FWorkerOptions;
     options.stopAsked = FStopAsked;
     TThreadFragmo* worker = StartSplitWorker(
@@ -152,8 +189,8 @@ void TPartirFrm::Timer1Timer() {
 }
 
 void TPartirFrm::StopRun() {
-    if (FWorker)
-        FWorker->Terminate();
+    if (winui::Thread* worker = RunningWorker())
+        worker->Terminate();
     else if (IsModal())
         FStopAsked = true;
 }
@@ -170,15 +207,15 @@ void TPartirFrm::EndSession() {
 }
 
 void TPartirFrm::EndRun() {
-    if (!FWorker)
+    if (!RunningWorker())
         return;
-    FWorker->Terminate();
+    RunningWorker()->Terminate();
     // The worker's end comes through the message queue; a quit message met on the way is put back afterwards.
     bool quit = false;
     WPARAM quitCode = 0;
-    while (FWorker) {
+    while (RunningWorker()) {
         MSG msg;
-        while (FWorker && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        while (RunningWorker() && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) {
                 quit = true;
                 quitCode = msg.wParam;
@@ -187,7 +224,7 @@ void TPartirFrm::EndRun() {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }
-        if (FWorker)
+        if (RunningWorker())
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
     }
     if (quit)
@@ -207,17 +244,24 @@ void TPartirFrm::FTerminaThread(TThreadFragmo& Sender) {
         Close();
 }
 
+void TPartirFrm::FTerminaJoin(TJoinThread& Sender) {
+    FJoinWorker = nullptr;
+    FLastJoin = Sender.Result();
+    if (IsModal())
+        Close();
+}
+
 void TPartirFrm::StopThreadBtnClick() {
-    if (!FWorker)
+    if (!RunningWorker())
         return;
-    FWorker->RequestPause();
+    RunningWorker()->RequestPause();
     SwapPauseAndResume(ResumeThreadBtn, StopThreadBtn);
 }
 
 void TPartirFrm::ResumeThreadBtnClick() {
-    if (!FWorker)
+    if (!RunningWorker())
         return;
-    FWorker->RequestResume();
+    RunningWorker()->RequestResume();
     SwapPauseAndResume(StopThreadBtn, ResumeThreadBtn);
 }
 
@@ -233,9 +277,9 @@ void TPartirFrm::SwapPauseAndResume(winui::FlatButton& shown, winui::FlatButton&
 }
 
 void TPartirFrm::TerminateThreadBtnClick() {
-    if (!FWorker)
+    if (!RunningWorker())
         return;
-    FWorker->Terminate();
+    RunningWorker()->Terminate();
 }
 
 LRESULT TPartirFrm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

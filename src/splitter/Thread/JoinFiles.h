@@ -37,6 +37,7 @@ enum class JoinOperation {
     WriteTarget,  // the temporary file
     FinishTarget, // flushing or closing it
     RenameTarget, // giving it its name
+    StartWorker,  // the window's join thread could not be started
 };
 
 struct JoinResult {
