@@ -81,6 +81,8 @@ std::string RefusalText(const NameRefusal& refusal) {
             return "el nombre " + Quoted(refusal.name) + " sería demasiado largo";
         case NameProblem::PathTooLong:
             return "la ruta " + Quoted(refusal.name) + " sería demasiado larga";
+        case NameProblem::Exists:
+            return "ya existe el archivo " + Quoted(refusal.name);
     }
     return std::string();
 }
@@ -112,7 +114,7 @@ std::string RunFailureText(const SplitReport& report) {
         if (entry.outcome == EntryOutcome::SkippedNotOpened) {
             lines += Quoted(entry.path) + ": no se pudo abrir el archivo y no se ha partido (" +
                      SystemErrorText(entry.error) + ").\n";
-        } else if (entry.outcome == EntryOutcome::SkippedLongName) {
+        } else if (entry.outcome == EntryOutcome::SkippedRefused) {
             lines += Quoted(entry.path) + ": " + RefusalText(entry.refusal) + " y no se ha partido (" +
                      SystemErrorText(entry.error) + ").\n";
         } else if (entry.outcome == EntryOutcome::Failed && report.end == SplitEnd::Failed && report.failure &&
