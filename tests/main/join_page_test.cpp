@@ -8,6 +8,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <thread>
+
+#include <shlobj.h>
 
 namespace {
 
@@ -48,6 +51,7 @@ protected:
     TempDir dir;
     std::vector<char> original;
     WholeProgram program;
+    const DWORD uiThread = GetCurrentThreadId();
 };
 
 TEST_F(JoinPage, APartDroppedShowsItsSetAndUnirJoinsItVerifiedBesideTheParts) {
@@ -76,6 +80,38 @@ TEST_F(JoinPage, APartDroppedShowsItsSetAndUnirJoinsItVerifiedBesideTheParts) {
     EXPECT_EQ(JoinAndAnswer(), "Ya existe un archivo \"" + (dir / "datos.bin") +
                                    "\": no se ha tocado y no se ha escrito nada.\n\nElija otra carpeta de destino.");
     EXPECT_EQ(ReadBytes(dir / "datos.bin"), original);
+
+    // Another destination, chosen in the real folder browser, is where the next join goes.
+    TempDir elsewhere;
+    std::atomic<bool> answered{false};
+    std::thread answerer([&] {
+        HWND browser = nullptr;
+        test_support::WaitUntil([&] {
+            browser = test_support::FindDialog(uiThread);
+            return browser && FindWindowExW(browser, nullptr, L"SysTreeView32", nullptr);
+        });
+        if (!browser)
+            return;
+        const std::wstring folder = winui::Widen(elsewhere.path());
+        // The browser fills its tree and makes its own first choice after it shows: select until it holds.
+        const std::string last = elsewhere.path().substr(elsewhere.path().rfind('\\') + 1);
+        test_support::WaitUntil([&] {
+            SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(folder.c_str()));
+            return test_support::BrowserSelection(browser).find(last) != std::string::npos;
+        });
+        PostMessageW(browser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(browser, IDOK)));
+        answered = true;
+    });
+    test_input::MessageClick(program.form.JoinDestBtn.hwnd(), test_input::Delivery::Posted);
+    PumpUntil([&] { return answered.load() && program.form.JoinDestEdt.Text() != dir.folder(); });
+    answerer.join();
+    EXPECT_EQ(program.form.JoinDestEdt.Text(), elsewhere.folder());
+    EXPECT_EQ(JoinAndAnswer(), "Se han unido las partes en \"" + (elsewhere / "datos.bin") +
+                                   "\".\n\nSe ha comprobado que es idéntico al original.");
+    EXPECT_EQ(ReadBytes(elsewhere / "datos.bin"), original);
+    EXPECT_EQ(elsewhere.Names().size(), 1u);
+    EXPECT_EQ(program.form.JoinDestEdt.Text(), elsewhere.folder()) << "the destination chosen stays";
 }
 
 TEST_F(JoinPage, ASetWithAGapIsShownWithTheMissingPartAndCannotBeJoined) {

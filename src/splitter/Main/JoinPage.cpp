@@ -23,16 +23,10 @@ std::string Bytes(uint64_t bytes) {
 
 void TMainForm::CreateJoinPage() {
     auto at = [this](MainControl control, auto& window, auto&&... settings) {
-        const RECT bounds = BoundsOf(control);
-        return window.Create(ParentOf(control), bounds.left, bounds.top, bounds.right - bounds.left,
-                             bounds.bottom - bounds.top, settings...);
+        return CreateAt(control, window, settings...);
     };
-    auto text = [](MainControl control) {
-        return std::string(MainLayout(control).text ? MainLayout(control).text : "");
-    };
-    auto hint = [](MainControl control) {
-        return std::string(MainLayout(control).hint ? MainLayout(control).hint : "");
-    };
+    auto text = MainLayoutText;
+    auto hint = MainLayoutHint;
     // In Tab order: the file, the destination, the join.
     at(C::JoinFileEdt, JoinFileEdt, true);
     at(C::JoinFindBtn, JoinFindBtn, text(C::JoinFindBtn));
@@ -120,15 +114,17 @@ void TMainForm::JoinDestBtnClick() {
 void TMainForm::JoinBtnClick() {
     if (!FJoinSet || !FJoinSet->Whole() || !FRunJoin || FRunOn)
         return;
-    // The parts may have changed since they were found: the join takes them as they are now.
+    // The parts may have changed since they were found: the join takes them as they are now, into the
+    // destination shown.
+    const std::string destination = JoinDestEdt.Text().empty() ? FJoinSet->folder : JoinDestEdt.Text();
     TakeJoinFile(JoinFileEdt.Text());
+    JoinDestEdt.SetText(destination);
     if (!FJoinSet || !FJoinSet->Whole())
         return;
-    const std::string destination = JoinDestEdt.Text().empty() ? FJoinSet->folder : JoinDestEdt.Text();
     FRunOn = true;
     FRunJoin(*FJoinSet, destination);
     FRunOn = false;
-    // The joined file may now stand where a check is read from; what is there is shown again.
+    // What is there now is shown again, the destination kept.
     TakeJoinFile(JoinFileEdt.Text());
     JoinDestEdt.SetText(destination);
     if (FCloseAfterRun) {

@@ -248,19 +248,11 @@ HWND TMainForm::ParentOf(MainControl control) {
 }
 
 void TMainForm::CreateControls() {
-    // Creates a control at its row of the layout; the creation order is the Tab order and, where controls
-    // overlap, the first created lies on top.
     auto at = [this](MainControl control, auto& window, auto&&... settings) {
-        const RECT bounds = BoundsOf(control);
-        return window.Create(ParentOf(control), bounds.left, bounds.top, bounds.right - bounds.left,
-                             bounds.bottom - bounds.top, settings...);
+        return CreateAt(control, window, settings...);
     };
-    auto text = [](MainControl control) {
-        return std::string(MainLayout(control).text ? MainLayout(control).text : "");
-    };
-    auto hint = [](MainControl control) {
-        return std::string(MainLayout(control).hint ? MainLayout(control).hint : "");
-    };
+    auto text = MainLayoutText;
+    auto hint = MainLayoutHint;
 
     at(C::Paginas, Paginas);
     Paginas.SetTabs({"Programa", "Unir", "Ayuda", "Historia"});

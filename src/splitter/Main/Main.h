@@ -27,6 +27,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TMainForm : public winui::Form {
@@ -147,6 +148,14 @@ protected:
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // Creates a control at its row of the layout; the creation order is the Tab order and, where controls
+    // overlap, the first created lies on top.
+    template <typename Control, typename... Settings>
+    bool CreateAt(MainControl control, Control& window, Settings&&... settings) {
+        const RECT bounds = BoundsOf(control);
+        return window.Create(ParentOf(control), bounds.left, bounds.top, bounds.right - bounds.left,
+                             bounds.bottom - bounds.top, std::forward<Settings>(settings)...);
+    }
     void CreateControls();
     void CreateJoinPage();
     void ShowJoinSet();

@@ -73,6 +73,14 @@ const MainLayoutRow& MainLayout(MainControl control) {
     return kRows[static_cast<size_t>(control)];
 }
 
+std::string MainLayoutText(MainControl control) {
+    return MainLayout(control).text ? MainLayout(control).text : "";
+}
+
+std::string MainLayoutHint(MainControl control) {
+    return MainLayout(control).hint ? MainLayout(control).hint : "";
+}
+
 RECT MainLayoutBounds(MainControl control, UINT dpi) {
     const MainLayoutRow& row = MainLayout(control);
     return dpi::ScaleBounds(row.left, row.top, row.width, row.height, dpi);
