@@ -3,6 +3,7 @@
 #pragma once
 
 #include "splitter/Partir/PartirLayout.h"
+#include "splitter/Partir/RunProgress.h"
 #include "splitter/Thread/JoinThread.h"
 #include "splitter/Thread/ThreadFragmo.h"
 #include "winui/Bevel.h"
@@ -51,6 +52,9 @@ public:
     TThreadFragmo* Worker() const { return FWorker; }
     // The worker of the current join, or nullptr.
     TJoinThread* JoinWorker() const { return FJoinWorker; }
+
+    // What the run shows outside the dialog: the task bar button, the status bar's third panel, the titles.
+    RunProgress& Progress() { return FRunProgress; }
 
     winui::ProgressBar PB1;
     winui::Timer Timer1;
@@ -110,4 +114,5 @@ private:
     JoinWorkerOptions FJoinOptions;
     TJoinThread* FJoinWorker = nullptr;
     std::optional<JoinResult> FLastJoin;
+    RunProgress FRunProgress;
 };
