@@ -43,12 +43,24 @@ win32_binfmt() {
 
 # The prefix of the stage: a 64-bit one with its 32-bit half, made by wine64 while 32-bit wine can run, so that
 # the 64-bit drivers and the 32-bit programs share one wineserver, one desktop and one display. A prefix made
-# without its 32-bit half (a failed earlier start) is made again.
+# without its 32-bit half (a failed earlier start), or noted with settings older than today's, is made again
+# whole: set again in place, an older prefix can stop wine itself, with no more than its exit code. One that
+# still cannot be made is named with the reason and removed, so the next start makes it afresh.
 win32_prefix() {
-    if [ -f "$WINEPREFIX/.fragmo-ready" ] && [ ! -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]; then
+    local noted
+    noted=$(cat "$WINEPREFIX/.fragmo-ready" 2>/dev/null || true)
+    if [ -f "$WINEPREFIX/system.reg" ] && [ "$noted" != "$(wine_prefix_settings)" ]; then
+        echo "win32: the prefix $WINEPREFIX predates the present settings (${noted:-none noted}): made again"
+        rm -rf "$WINEPREFIX"
+    elif [ -n "$noted" ] && [ ! -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]; then
+        echo "win32: the prefix $WINEPREFIX has no 32-bit half: made again"
         rm -rf "$WINEPREFIX"
     fi
-    wine_prefix
+    if ! wine_prefix; then
+        echo "win32: the stage stops: its prefix could not be made (removed, so the next start makes it anew)" >&2
+        rm -rf "$WINEPREFIX"
+        return 1
+    fi
     if [ ! -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]; then
         echo "win32: the prefix $WINEPREFIX was made without its 32-bit half" >&2
         rm -f "$WINEPREFIX/.fragmo-ready"

@@ -26,17 +26,29 @@ FRAGMO_DESKTOP_SIZE=${FRAGMO_DESKTOP_SIZE:-2048x1536}
 # The prefix is made once; what it is set to is redone when the settings below change. The display scale is set
 # back to 100 % on every start, as a test that was killed while it tried another would leave that one behind.
 wine_prefix() {
-    local settings="desktop $FRAGMO_DESKTOP_SIZE"
+    local settings status=0
+    settings=$(wine_prefix_settings)
     if [ "$(cat "$WINEPREFIX/.fragmo-ready" 2>/dev/null)" != "$settings" ]; then
         mkdir -p "$WINEPREFIX"
         [ -f "$WINEPREFIX/system.reg" ] || "$WINE64" wineboot -i >/dev/null 2>&1 || true
-        "$WINE64" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-        "$WINE64" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$FRAGMO_DESKTOP_SIZE" /f \
-            >/dev/null 2>&1
+        # A failure here says which step and wine's code, rather than end a caller under set -e without a word.
+        "$WINE64" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1 || status=$?
+        ((status)) || "$WINE64" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default \
+            /d "$FRAGMO_DESKTOP_SIZE" /f >/dev/null 2>&1 || status=$?
+        if ((status)); then
+            echo "wine: the prefix $WINEPREFIX could not be set up: reg add of the virtual desktop ended with" \
+                "wine's code $status" >&2
+            return 1
+        fi
         "$WINESERVER" -w
         echo "$settings" >"$WINEPREFIX/.fragmo-ready"
     fi
     wine_fonts
+}
+
+# What the prefix is set to; a prefix noted with other settings is set again.
+wine_prefix_settings() {
+    echo "desktop $FRAGMO_DESKTOP_SIZE"
 }
 
 # 96 dpi, the scale every test but those of the display scales runs at.

@@ -36,6 +36,15 @@ bool StartsWith(const wchar_t* text, const wchar_t* prefix) {
     return true;
 }
 
+// A name that holds a folder separator or a drive's or stream's colon would put the file outside the restorer's
+// folder or into another file's stream: only a damaged or tampered image carries one.
+bool IsPlainName(const wchar_t* name) {
+    for (; *name; ++name)
+        if (*name == L'\\' || *name == L'/' || *name == L':')
+            return false;
+    return true;
+}
+
 // The folder of the restorer's own file, in the "\\?\" form.
 void FindFolder() {
     gFolder[0] = 0;
@@ -77,6 +86,13 @@ void LoadNames() {
     } else {
         FromAnsi(PatchedNameField(), gName, kTextCapacity);
         FromAnsi(PatchedTitleField(), gTitle, kTextCapacity);
+    }
+    // Refused as a block that cannot be read: the window keeps the title field's text, and no name is used.
+    if (!IsPlainName(gName)) {
+        gReadable = false;
+        gName[0] = 0;
+        if (gWideName.state == BlockState::Present)
+            FromAnsi(PatchedTitleField(), gTitle, kTextCapacity);
     }
     FindFolder();
 }

@@ -25,7 +25,7 @@ public:
     HWND EditHandle() const;
 
     std::function<void()> OnClick;
-    std::function<void(char& key)> OnKeyPress;
+    std::function<void(wchar_t& key)> OnKeyPress;
 
     bool OnCommand(WORD code) override;
 

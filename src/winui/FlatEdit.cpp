@@ -53,12 +53,12 @@ LRESULT CALLBACK FlatEdit::KeyFilterProc(HWND hwnd, UINT msg, WPARAM wParam, LPA
                                          DWORD_PTR data) {
     switch (msg) {
         case WM_CHAR: {
-            auto* handler = reinterpret_cast<std::function<void(char&)>*>(data);
+            auto* handler = reinterpret_cast<std::function<void(wchar_t&)>*>(data);
             if (handler && *handler) {
-                // The handler sees ASCII as typed and anything else as DEL (0x7F), which no filter lets through
-                // by accident; a character it leaves alone goes on as typed.
-                const char typed = wParam < 0x80 ? static_cast<char>(wParam) : '\x7F';
-                char key = typed;
+                // The handler sees the UTF-16 unit as typed; a character it leaves alone goes on as typed, one it
+                // replaces goes on replaced.
+                const auto typed = static_cast<wchar_t>(wParam);
+                wchar_t key = typed;
                 try {
                     (*handler)(key);
                 } catch (...) {
@@ -67,7 +67,7 @@ LRESULT CALLBACK FlatEdit::KeyFilterProc(HWND hwnd, UINT msg, WPARAM wParam, LPA
                 if (key == 0)
                     return 0;
                 if (key != typed)
-                    wParam = static_cast<unsigned char>(key);
+                    wParam = static_cast<WPARAM>(key);
             }
             break;
         }

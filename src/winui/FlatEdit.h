@@ -1,6 +1,6 @@
-// A one-line edit box with a flat one-pixel frame. OnKeyPress sees each typed character first and may
-// discard it by setting it to 0; OnChange runs when the text changes. A character outside ASCII reaches it as
-// DEL (0x7F).
+// A one-line edit box with a flat one-pixel frame. OnKeyPress sees each typed character first, as the UTF-16
+// unit the system gives, and may discard it by setting it to 0 or replace it; OnChange runs when the text
+// changes.
 #pragma once
 
 #include "winui/Window.h"
@@ -18,7 +18,7 @@ public:
     void SetText(const std::string& text);
 
     std::function<void()> OnChange;
-    std::function<void(char& key)> OnKeyPress;
+    std::function<void(wchar_t& key)> OnKeyPress;
 
     bool OnCommand(WORD code) override;
     HBRUSH OnCtlColor(HDC dc) override;

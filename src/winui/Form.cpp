@@ -161,7 +161,7 @@ void Form::TakeDpi(UINT dpi, const RECT& suggested) {
     if (!fontFace_.empty())
         SetFont(fontFace_, fontPoints_, fontStyle_);
     EnumChildWindows(hwnd_, TellDpiChanged, 0);
-    Hint::Instance().SetDpi(dpi_);
+    Hint::Instance().FollowDpi(hwnd_);
     RedrawWindow(hwnd_, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
@@ -215,6 +215,9 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_GETFONT:
             if (font_)
                 return reinterpret_cast<LRESULT>(font_.get());
+            break;
+        case WM_DESTROY:
+            ForgetFormDpi(hwnd_);
             break;
         case WM_CLOSE:
             if (OnCloseQuery && !OnCloseQuery())

@@ -1,5 +1,6 @@
-// The application's one tool-tip window: flat, "MS Sans Serif" 8 points. Controls register their hint text
-// with it and it shows the text while the pointer rests on the control.
+// The application's tool tips: flat, "MS Sans Serif" 8 points. Controls register their hint text here and it
+// is shown while the pointer rests on the control. The tips of controls at one DPI share one tip window, with
+// the font made for that DPI, so every form's hints are drawn at its own scale.
 #pragma once
 
 #include "winui/Gdi.h"
@@ -7,6 +8,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace winui {
 
@@ -21,19 +23,31 @@ public:
     void Remove(HWND control);
     // Number of controls with a hint; controls destroyed meanwhile no longer count.
     int Count();
-    HWND hwnd() const { return tip_; }
-    // Draws the hints for windows at `dpi` from now on (a form moved to a screen of that DPI); 0, the screen's.
-    void SetDpi(UINT dpi);
+    // The tip window that shows control's hint; nullptr when it has none.
+    HWND WindowOf(HWND control) const;
+    // The form's DPI changed: its controls' hints move to the tip window of the new DPI.
+    void FollowDpi(HWND form);
 
 private:
+    struct Tip {
+        UINT dpi = 0;
+        HWND window = nullptr;
+        Font font;
+    };
+    struct Entry {
+        HWND control = nullptr;
+        std::wstring text;
+        HWND tip = nullptr;
+    };
+
     Hint() = default;
-    bool Create();
+    // The tip window for the DPI, made when first needed; nullptr when it cannot be made.
+    HWND TipFor(UINT dpi);
+    void Add(Entry& entry);
     // Drops the hints of controls that no longer exist.
     void Purge();
-    HWND tip_ = nullptr;
-    void ApplyFont();
-    Font font_;
-    UINT dpi_ = 0;
+    std::vector<Tip> tips_;
+    std::vector<Entry> entries_;
 };
 
 } // namespace winui

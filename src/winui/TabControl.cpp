@@ -86,25 +86,28 @@ void TabControl::Paint(HDC dc) {
     LineTo(dc, client.right - 1, stripHeight_ - 2);
     // Every tab can be clicked, so every caption is drawn in the text colour; an inactive tab stands lower,
     // on a lighter face.
+    // How much lower an inactive tab stands, and the focus frame's inset, scale with the DPI; the lines stay one
+    // pixel wide.
+    const int lower = Scaled(2, hwnd_), insetX = Scaled(3, hwnd_), insetY = Scaled(2, hwnd_);
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     for (int i = 0; i < TabCount(); ++i) {
         RECT tab = TabRect(i);
         bool isActive = i == active_;
         if (!isActive) {
-            RECT inner{tab.left + 1, tab.top + 2, tab.right - 1, tab.bottom - 1};
+            RECT inner{tab.left + 1, tab.top + lower, tab.right - 1, tab.bottom - 1};
             FillRect(dc, &inner, GetSysColorBrush(COLOR_3DLIGHT));
         }
         MoveToEx(dc, tab.left, tab.bottom - 1, nullptr);
-        LineTo(dc, tab.left, tab.top + (isActive ? 0 : 2));
-        LineTo(dc, tab.right - 1, tab.top + (isActive ? 0 : 2));
+        LineTo(dc, tab.left, tab.top + (isActive ? 0 : lower));
+        LineTo(dc, tab.right - 1, tab.top + (isActive ? 0 : lower));
         LineTo(dc, tab.right - 1, tab.bottom);
         RECT text = tab;
         if (!isActive)
-            text.top += 2;
+            text.top += lower;
         std::wstring caption = Widen(tabs_[static_cast<size_t>(i)]);
         DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         if (isActive && GetFocus() == hwnd_) {
-            RECT focus{tab.left + 3, tab.top + 2, tab.right - 3, tab.bottom - 2};
+            RECT focus{tab.left + insetX, tab.top + insetY, tab.right - insetX, tab.bottom - insetY};
             DrawFocusRect(dc, &focus);
         }
     }

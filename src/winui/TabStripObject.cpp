@@ -1,97 +1,26 @@
 #include "winui/TabStripObject.h"
 
+#include "common/AccessibleObject.h"
 #include "winui/TabControl.h"
 #include "winui/Utf8.h"
-
-#include <oleacc.h>
 
 namespace winui {
 
 namespace {
 
-// The accessibility and automation libraries are loaded when a screen reader first asks, so that a program that
-// none asks of needs nothing beyond its usual libraries.
-struct Libraries {
-    decltype(&CreateStdAccessibleObject) createStandard = nullptr;
-    decltype(&LresultFromObject) resultFromObject = nullptr;
-    decltype(&SysAllocString) allocString = nullptr;
-};
-
-template <typename Function> void Find(Function& function, const wchar_t* library, const char* name) {
-    HMODULE module = LoadLibraryW(library);
-    FARPROC found = module ? GetProcAddress(module, name) : nullptr;
-    function = reinterpret_cast<Function>(reinterpret_cast<void*>(found));
-}
-
-const Libraries& Loaded() {
-    static const Libraries libraries = [] {
-        Libraries found;
-        Find(found.createStandard, L"oleacc.dll", "CreateStdAccessibleObject");
-        Find(found.resultFromObject, L"oleacc.dll", "LresultFromObject");
-        Find(found.allocString, L"oleaut32.dll", "SysAllocString");
-        return found;
-    }();
-    return libraries;
-}
-
-bool IsSelf(const VARIANT& child) {
-    return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
-}
-
-void Clear(VARIANT* variant) {
-    *variant = VARIANT{};
-    variant->vt = VT_EMPTY;
-}
+using accessible_object::Clear;
+using accessible_object::IsSelf;
 
 VARIANT Id(long id) {
-    VARIANT variant;
-    Clear(&variant);
-    variant.vt = VT_I4;
-    variant.lVal = id;
-    return variant;
+    return accessible_object::ChildId(id);
 }
 
 // The standard object of the strip's window answers for the strip itself; the tabs are children of this object
 // alone (ids 1 to the count), read from the strip at each question.
-class TabStripObject final : public IAccessible {
+class TabStripObject final : public accessible_object::StandardBased {
 public:
-    TabStripObject(HWND strip, IAccessible* standard) : strip_(strip), standard_(standard) {}
+    TabStripObject(HWND strip, IAccessible* standard) : StandardBased(strip, standard) {}
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        if (object == nullptr)
-            return E_POINTER;
-        if (iid == __uuidof(IUnknown) || iid == __uuidof(IDispatch) || iid == __uuidof(IAccessible)) {
-            *object = static_cast<IAccessible*>(this);
-            AddRef();
-            return S_OK;
-        }
-        if (iid == __uuidof(IOleWindow))
-            return standard_->QueryInterface(iid, object);
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const LONG left = InterlockedDecrement(&references_);
-        if (left == 0)
-            delete this;
-        return static_cast<ULONG>(left);
-    }
-
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { return standard_->GetTypeInfoCount(count); }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override {
-        return standard_->GetTypeInfo(index, locale, info);
-    }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale,
-                                            DISPID* ids) override {
-        return standard_->GetIDsOfNames(iid, names, count, locale, ids);
-    }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* parameters,
-                                     VARIANT* result, EXCEPINFO* exception, UINT* argument) override {
-        return standard_->Invoke(id, iid, locale, flags, parameters, result, exception, argument);
-    }
-
-    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override { return standard_->get_accParent(parent); }
     HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override {
         if (count == nullptr)
             return E_POINTER;
@@ -117,7 +46,7 @@ public:
         const int tab = IsSelf(child) ? strip->ActiveTab() : Tab(child);
         if (tab < 0 || tab >= strip->TabCount())
             return E_INVALIDARG;
-        *name = Loaded().allocString(Widen(strip->TabCaption(tab)).c_str());
+        *name = accessible_object::Loaded()->allocString(Widen(strip->TabCaption(tab)).c_str());
         return *name ? S_OK : E_OUTOFMEMORY;
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
@@ -144,11 +73,11 @@ public:
         if (!strip || tab < 0)
             return E_INVALIDARG;
         long flags = STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_FOCUSABLE;
-        if (!IsWindowVisible(strip_))
+        if (!IsWindowVisible(window_))
             flags |= STATE_SYSTEM_INVISIBLE;
         if (tab == strip->ActiveTab()) {
             flags |= STATE_SYSTEM_SELECTED;
-            if (GetFocus() == strip_)
+            if (GetFocus() == window_)
                 flags |= STATE_SYSTEM_FOCUSED;
         }
         *state = Id(flags);
@@ -169,7 +98,7 @@ public:
         if (child == nullptr)
             return E_POINTER;
         const TabControl* strip = Strip();
-        if (!strip || GetFocus() != strip_) {
+        if (!strip || GetFocus() != window_) {
             Clear(child);
             return S_FALSE;
         }
@@ -190,16 +119,6 @@ public:
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
         return ForSelf(child, action, [&] { return standard_->get_accDefaultAction(child, action); });
     }
-    HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override {
-        if (IsSelf(child))
-            return standard_->accSelect(flags, child);
-        const int tab = Tab(child);
-        if (tab < 0)
-            return E_INVALIDARG;
-        if (flags & (SELFLAG_TAKESELECTION | SELFLAG_TAKEFOCUS))
-            PostMessageW(strip_, TabStripSelectMessage(), static_cast<WPARAM>(tab), (flags & SELFLAG_TAKEFOCUS) != 0);
-        return S_OK;
-    }
     HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height, VARIANT child) override {
         if (IsSelf(child))
             return standard_->accLocation(left, top, width, height, child);
@@ -210,7 +129,7 @@ public:
         if (!left || !top || !width || !height)
             return E_POINTER;
         RECT rect = strip->TabRect(tab);
-        MapWindowPoints(strip_, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+        MapWindowPoints(window_, nullptr, reinterpret_cast<POINT*>(&rect), 2);
         *left = rect.left;
         *top = rect.top;
         *width = rect.right - rect.left;
@@ -251,33 +170,36 @@ public:
             return E_POINTER;
         const TabControl* strip = Strip();
         POINT point{left, top};
-        ScreenToClient(strip_, &point);
+        ScreenToClient(window_, &point);
         const int tab = strip ? strip->TabAt(point.x, point.y) : -1;
         if (tab < 0)
             return standard_->accHitTest(left, top, child);
         *child = Id(tab + 1);
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
+
+private:
+    HRESULT DoSelect(long flags, VARIANT child) override {
+        if (IsSelf(child))
+            return standard_->accSelect(flags, child);
+        const int tab = Tab(child);
+        if (tab < 0)
+            return E_INVALIDARG;
+        if (flags & (SELFLAG_TAKESELECTION | SELFLAG_TAKEFOCUS))
+            PostMessageW(window_, TabStripSelectMessage(), static_cast<WPARAM>(tab), (flags & SELFLAG_TAKEFOCUS) != 0);
+        return S_OK;
+    }
+    HRESULT DoDefaultAction(VARIANT child) override {
         if (IsSelf(child))
             return standard_->accDoDefaultAction(child);
         const int tab = Tab(child);
         if (tab < 0)
             return E_INVALIDARG;
-        PostMessageW(strip_, TabStripSelectMessage(), static_cast<WPARAM>(tab), 0);
+        PostMessageW(window_, TabStripSelectMessage(), static_cast<WPARAM>(tab), 0);
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override {
-        return standard_->put_accName(child, name);
-    }
-    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override {
-        return standard_->put_accValue(child, value);
-    }
 
-private:
-    ~TabStripObject() { standard_->Release(); }
-
-    const TabControl* Strip() const { return dynamic_cast<const TabControl*>(Window::FromHandle(strip_)); }
+    const TabControl* Strip() const { return dynamic_cast<const TabControl*>(Window::FromHandle(window_)); }
 
     // The tab a child id names (0 based), or -1.
     int Tab(const VARIANT& child) const {
@@ -296,10 +218,6 @@ private:
         *text = nullptr;
         return Tab(child) >= 0 ? S_FALSE : E_INVALIDARG;
     }
-
-    HWND strip_;
-    IAccessible* standard_;
-    LONG references_ = 1;
 };
 
 } // namespace
@@ -307,19 +225,16 @@ private:
 bool AnswerTabStripObject(HWND strip, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     if (static_cast<DWORD>(lParam) != static_cast<DWORD>(OBJID_CLIENT))
         return false;
-    // The object reaches the client through COM, which the window's thread may not have started yet.
-    static const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    (void)com;
-    const Libraries& libraries = Loaded();
-    if (!libraries.createStandard || !libraries.resultFromObject || !libraries.allocString)
+    IAccessible* standard = accessible_object::StandardClientObject(strip);
+    if (!standard)
         return false;
-    IAccessible* standard = nullptr;
-    if (FAILED(
-            libraries.createStandard(strip, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&standard))))
-        return false;
+    // Out of memory, the window's default handling answers: nothing may be thrown out of a window procedure.
     auto* object = new TabStripObject(strip, standard);
-    result = libraries.resultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(object));
-    object->Release();
+    if (!object) {
+        standard->Release();
+        return false;
+    }
+    result = accessible_object::Answer(object, wParam);
     return true;
 }
 

@@ -24,10 +24,26 @@ std::string Narrow(std::wstring_view wide) {
     return utf8;
 }
 
+namespace {
+
+bool IsSeparator(wchar_t c) {
+    return c == L'\\' || c == L'/';
+}
+
+// A path into the system's device namespace ("\\.\") or one already in the long form ("\\?\"), with either kind of
+// slash: it takes no prefix of ours, and above all is no share.
+bool IsDevicePath(std::wstring_view path) {
+    return path.size() >= 4 && IsSeparator(path[0]) && IsSeparator(path[1]) && (path[2] == L'.' || path[2] == L'?') &&
+           IsSeparator(path[3]);
+}
+
+} // namespace
+
 std::wstring SystemPath(std::string_view utf8Path) {
     std::wstring path = Widen(utf8Path);
     // Folders are limited to MAX_PATH - 12 characters in the classic form, so that a file name of 8.3 fits.
     constexpr size_t kClassicLimit = MAX_PATH - 12;
+    // The long form, written with backslashes, is taken literally by the system: it stays as it is.
     if (path.size() < kClassicLimit || path.starts_with(L"\\\\?\\"))
         return path;
     // The prefixed form is taken literally: no "." or "..", no forward slashes, always absolute.
@@ -37,6 +53,10 @@ std::wstring SystemPath(std::string_view utf8Path) {
     std::wstring full(length, L'\0');
     length = GetFullPathNameW(path.c_str(), length, full.data(), nullptr);
     full.resize(length);
+    // A device path, or a long one written with forward slashes, comes back with its slashes and dots resolved as
+    // the system resolves them, and keeps its own prefix.
+    if (IsDevicePath(path))
+        return IsDevicePath(full) ? full : path;
     if (full.starts_with(L"\\\\"))
         return L"\\\\?\\UNC\\" + full.substr(2);
     return L"\\\\?\\" + full;

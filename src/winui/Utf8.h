@@ -14,8 +14,10 @@ std::wstring Widen(std::string_view utf8);
 std::string Narrow(std::wstring_view wide);
 
 // The wide form of a path for the file functions. A path too long for the classic limit is made absolute and
-// given the "\\?\" prefix (or "\\?\UNC\" for a share), which lifts that limit on every supported Windows
-// without the manifest's long-path element or the registry setting; a short path is passed as it is.
+// given the "\\?\" prefix (or "\\?\UNC\" for a share, which makes it 6 units longer), which lifts that limit
+// on every supported Windows without the manifest's long-path element or the registry setting; a short path is
+// passed as it is. A path already in the "\\?\" form stays as it is; a device path ("\\.\", or either
+// prefix written with forward slashes) keeps its prefix, with its slashes and dots resolved when it is long.
 std::wstring SystemPath(std::string_view utf8Path);
 
 } // namespace winui

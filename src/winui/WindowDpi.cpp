@@ -11,6 +11,11 @@ void SetFormDpi(HWND form, UINT dpi) {
         SetPropW(form, kDpiProp, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(dpi)));
 }
 
+void ForgetFormDpi(HWND form) {
+    if (form)
+        RemovePropW(form, kDpiProp);
+}
+
 UINT DpiOf(HWND window) {
     HWND root = window ? GetAncestor(window, GA_ROOT) : nullptr;
     if (root)

@@ -12,6 +12,9 @@ namespace winui {
 // Notes the DPI a top-level window is laid out for.
 void SetFormDpi(HWND form, UINT dpi);
 
+// Takes the note off again; a form does it as its window goes, since a window's properties must not outlive it.
+void ForgetFormDpi(HWND form);
+
 // The DPI of the form that holds `window`; the system's word for the window where no form noted one.
 UINT DpiOf(HWND window);
 

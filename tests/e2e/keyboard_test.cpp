@@ -153,15 +153,8 @@ protected:
         ASSERT_EQ(ControlText(Control(MainControl::FileEdt)), "");
         test_keys::Press(VK_RETURN);
         Dialog open;
-        ASSERT_TRUE(Await(
-            [&] {
-                open = ShownDialog(program_->Id());
-                return open.window && open.kind == DialogKind::OpenDialog && IsWindowEnabled(open.window);
-            },
-            "the file-open dialog"));
-        HWND name = GetDlgItem(open.window, kFileNameCombo);
-        if (!name)
-            name = GetDlgItem(open.window, kFileNameEdit);
+        ASSERT_TRUE(AwaitOpenDialog(open, "the file-open dialog"));
+        HWND name = FileNameBox(open);
         ASSERT_TRUE(Await([&] { return HasFocus(name); }, "the focus in the file name box"));
         TypeCharacters(path);
         ASSERT_TRUE(Await([&] { return ControlText(name) == path; }, "the path typed into the file name box"));
@@ -169,15 +162,27 @@ protected:
         ASSERT_TRUE(Await([&] { return ControlText(Control(MainControl::FileEdt)) == path; }, "the picked file"));
     }
 
-    // Types the part size into the size box, reached with Tab, and adds the entry with Enter there.
-    void SizeAndAddWithKeys(const std::string& bytes, LRESULT rowsAfter) {
+    // Types the part size into the size box, reached with Tab, and adds the entry with Enter there; with
+    // secondEnter, Enter is pressed once more after the add, and must open the file-open dialog (left with Esc).
+    void SizeAndAddWithKeys(const std::string& bytes, LRESULT rowsAfter, bool secondEnter = false) {
         ASSERT_TRUE(TabTo(MainControl::ComboBox1));
         TypeCharacters(bytes);
         ASSERT_TRUE(Await([&] { return ControlText(Control(MainControl::ComboBox1)) == bytes; }, "the size typed"));
         test_keys::Press(VK_RETURN);
         ASSERT_TRUE(Await([&] { return ListRows() == rowsAfter; }, "the entry added by Enter"));
-        // The size box went off with the focus in it: the focus went on to the next control that takes it.
-        EXPECT_TRUE(AwaitFocus(Control(MainControl::CloseBtn), "the control after the size box"));
+        // The size box went off with the focus in it: the focus is on the folder button, for the next file, so
+        // that a second Enter opens the file-open dialog and the list stays.
+        ASSERT_TRUE(AwaitFocus(Control(MainControl::FindFileBtn), "the folder button after the add"));
+        if (!secondEnter)
+            return;
+        test_keys::Press(VK_RETURN);
+        Dialog open;
+        ASSERT_TRUE(AwaitOpenDialog(open, "the file-open dialog from the second Enter"));
+        test_keys::Press(VK_ESCAPE);
+        ASSERT_TRUE(Await([&] { return !IsWindow(open.window) || !IsWindowVisible(open.window); },
+                          "the file-open dialog to close"));
+        EXPECT_EQ(ListRows(), rowsAfter) << "the list changed";
+        EXPECT_TRUE(IsWindow(main_)) << "the second Enter closed the window";
     }
 
     // Ctrl+Tab until the page is shown.
@@ -236,6 +241,21 @@ TEST_F(KeyboardAndNames, EveryControlHasItsRoleAndAName) {
         Learnt learnt = Learn(object.get());
         EXPECT_EQ(learnt.role, expected.role);
         EXPECT_EQ(learnt.name, expected.name);
+        // COM's identity: the object answers only for itself, so every interface it gives leads back to it.
+        IUnknown* self = nullptr;
+        ASSERT_EQ(object.get()->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&self)), S_OK);
+        for (const IID& other : {IID_IOleWindow, IID_IEnumVARIANT}) {
+            IUnknown* answer = nullptr;
+            if (object.get()->QueryInterface(other, reinterpret_cast<void**>(&answer)) == S_OK && answer) {
+                IUnknown* back = nullptr;
+                EXPECT_EQ(answer->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&back)), S_OK);
+                EXPECT_EQ(back, self) << "an interface of another object";
+                if (back)
+                    back->Release();
+                answer->Release();
+            }
+        }
+        self->Release();
         if (expected.control == MainControl::RadioButton1 || expected.control == MainControl::RadioButton2) {
             EXPECT_EQ((learnt.state & STATE_SYSTEM_CHECKED) != 0, expected.control == MainControl::RadioButton1)
                 << "the unit chosen at start is bytes";
@@ -319,7 +339,9 @@ TEST_F(KeyboardAndNames, AWholeRoadFromTheKeyboard) {
     // The first run: stopped midway, after a pause and a resume.
     ASSERT_NO_FATAL_FAILURE(PickWithKeys(big));
     ASSERT_NO_FATAL_FAILURE(SizeAndAddWithKeys("104857600", 1));
-    // From the close button, Tab goes through both links and the tab strip back to the page.
+    // From the folder button, Tab reaches the close button; from there it goes through both links and the tab
+    // strip back to the page.
+    ASSERT_TRUE(TabTo(MainControl::CloseBtn));
     for (MainControl next : {MainControl::MailLbl, MainControl::WebLbl, MainControl::Paginas, MainControl::FileEdt}) {
         test_keys::Press(VK_TAB);
         EXPECT_TRUE(AwaitFocus(Control(next), "the next stop of the Tab order"));
@@ -363,7 +385,7 @@ TEST_F(KeyboardAndNames, AWholeRoadFromTheKeyboard) {
 
     // The second run, let finish.
     ASSERT_NO_FATAL_FAILURE(PickWithKeys(finished / "informe.dat"));
-    ASSERT_NO_FATAL_FAILURE(SizeAndAddWithKeys("60000", 1));
+    ASSERT_NO_FATAL_FAILURE(SizeAndAddWithKeys("60000", 1, true));
     ASSERT_TRUE(TabTo(MainControl::SplitBtn));
     test_keys::Press(VK_RETURN);
     ASSERT_NO_FATAL_FAILURE(PartsBesideTheFile("informe.dat"));

@@ -1,6 +1,7 @@
 // Stands in for Windows' certutil on wine's PATH, whose own certutil prints nothing: "certutil -hashfile <file>
 // SHA256" prints the hash as certutil does. FRAGMO_CERTUTIL picks the form: "spaced" for the bytes apart of
-// older Windows, "silent" for wine's stub (nothing at all, status 0); otherwise the form of current Windows.
+// older Windows, "silent" for wine's stub (nothing at all, status 0), "failed" for a certutil that cannot read the
+// file (its failure lines and status); otherwise the form of current Windows.
 #include "common/Sha256.h"
 #include "common/FileHandle.h"
 #include "winui/Utf8.h"
@@ -18,6 +19,11 @@ int main() {
     const std::string form = style ? style : "";
     if (form == "silent")
         return 0;
+    if (form == "failed") { // as when another program holds the file, or a policy blocks the tool
+        std::printf("CertUtil: -hashfile command FAILED: 0x80070020 (WIN32: 32 ERROR_SHARING_VIOLATION)\r\n"
+                    "CertUtil: The process cannot access the file because it is being used by another process.\r\n");
+        return -2147024864;
+    }
     int count = 0;
     wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
     if (count != 4 || std::wstring(args[1]) != L"-hashfile" || std::wstring(args[3]) != L"SHA256") {

@@ -2,6 +2,8 @@
 // (restorer and sidecars included). Names come in as the command line's UTF-16, so any name reaches the code.
 //   joiner_tool write <folder> <name> <parts> <size> <sha256 in hex>
 //   joiner_tool split <source> <folder> <part size in bytes>
+//   joiner_tool start <batch file> [argument]   starts it as Explorer does, by CreateProcessW on its path, and
+//                                                exits with its status; FRAGMO_CHILD_PATH, if set, is its PATH
 #include "scripted_split.h"
 #include "splitter/Partir/RunFailureText.h"
 #include "splitter/Thread/Sidecars.h"
@@ -61,6 +63,33 @@ int Split(const std::vector<std::string>& args) {
     return 0;
 }
 
+int Start(const std::vector<std::string>& args) {
+    std::wstring line = L"\"" + winui::Widen(args[2]) + L"\"";
+    for (size_t i = 3; i < args.size(); ++i)
+        line += L" " + winui::Widen(args[i]);
+    if (const wchar_t* path = _wgetenv(L"FRAGMO_CHILD_PATH"); path && *path)
+        SetEnvironmentVariableW(L"PATH", path);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    for (HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError})
+        SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+        std::fprintf(stderr, "could not start %s (%lu)\n", args[2].c_str(), GetLastError());
+        return 3;
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD status = 3;
+    GetExitCodeProcess(process.hProcess, &status);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return static_cast<int>(status);
+}
+
 } // namespace
 
 int main() {
@@ -69,7 +98,10 @@ int main() {
         return Write(args);
     if (args.size() == 5 && args[1] == "split")
         return Split(args);
+    if (args.size() >= 3 && args[1] == "start")
+        return Start(args);
     std::fprintf(stderr, "usage: joiner_tool write <folder> <name> <parts> <size> <sha256>\n"
-                         "       joiner_tool split <source> <folder> <part size>\n");
+                         "       joiner_tool split <source> <folder> <part size>\n"
+                         "       joiner_tool start <batch file> [argument...]\n");
     return 2;
 }

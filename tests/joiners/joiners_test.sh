@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The joiners written beside the parts, run for real: the shell script under dash and bash, the batch file under
-# wine's cmd. Hostile names, an empty file, one part, 10,000 parts, a part removed, a byte flipped, a part cut
+# wine's cmd, started by its own name as Explorer starts it. Hostile names, an empty file, one part, 10,000 parts, a part removed, a byte flipped, a part cut
 # short and an existing file; every failure exits 1 leaving no file under the real name and no temporary file.
 #   joiners_test.sh BUILD_DIR FAT32_FOLDER     every case but the 10,000 parts
 #   joiners_test.sh BUILD_DIR --many-parts     10,000 parts (wine's cmd takes minutes over them)
@@ -49,9 +49,12 @@ setup() { # label name size part [base folder]
     sum=${sum%% *}
     "$wine" "$tool" write "$(winpath "$dir")" "$name" "$count" "$size" "$sum" </dev/null >/dev/null 2>"$work/tool.err" ||
         fail "$label: the files beside the parts could not be written: $(cat "$work/tool.err")"
-    for f in "$name.sha256" "Unir $name.cmd" "unir $name.sh"; do
+    for f in "$name.sha256" "$(cmd_name "$name")" "unir $name.sh"; do
         [ -f "$dir/$f" ] || fail "$label: \"$f\" was not written"
     done
+    # The shell script as written, checked as a script.
+    check "$label: dash -n accepts \"unir $name.sh\"" dash -n "$dir/unir $name.sh"
+    check "$label: shellcheck finds nothing in \"unir $name.sh\"" shellcheck "$dir/unir $name.sh"
     # A file that a name taken as code would touch or create.
     echo keep >"$dir/sentinel"
 }
@@ -71,16 +74,15 @@ run_sh() { # shell name [from]: from "inside" runs it in the parts' folder, othe
     status=$?
     err=$(cat "$work/err")
 }
-# The batch file is started as Explorer starts it, by cmd /c with the script's path; names that cmd's own
-# command line would take apart (& ( % ...) reach it through a copy under a plain name in the same folder,
-# since the script finds its parts through its own folder, not its name.
-run_cmd() { # name [certutil form]
-    local name=$1 form=${2:-}
-    cp "$dir/Unir $name.cmd" "$dir/joiner.cmd"
-    (cd "$dir" && WINEPATH="$(winpath "$stub_dir")" FRAGMO_CERTUTIL="$form" \
-        "$wine" cmd /c joiner.cmd /q) </dev/null >"$work/out" 2>"$work/err"
+# The batch file's own name: "%" and "!" of the name become "_" there, since cmd would expand them in the path.
+cmd_name() { local safe=${1//%/_}; printf 'Unir %s.cmd' "${safe//!/_}"; }
+# The batch file is started by its own name as Explorer starts it: CreateProcessW on its path, which runs it by
+# cmd /c with that path.
+run_cmd() { # name [certutil form] [PATH of the batch file]
+    local name=$1 form=${2:-} path=${3:-}
+    (cd "$dir" && WINEPATH="$(winpath "$stub_dir")" FRAGMO_CERTUTIL="$form" FRAGMO_CHILD_PATH="$path" \
+        "$wine" "$tool" start "$(winpath "$dir/$(cmd_name "$name")")" /q) </dev/null >"$work/out" 2>"$work/err"
     status=$?
-    rm -f "$dir/joiner.cmd"
     err=$(cat "$work/out" "$work/err")
 }
 
@@ -105,13 +107,19 @@ hostile=("50% off.zip" "a&b (1).txt" "it's \$HOME.txt" "-rf.bin" "año 😀.bin"
     "!x! ^caret^ \`date\` \$(id) ;.txt" "%i %%i %~dp0 %1.bin" "a+b,c;d=e.bin" "  espacios  .txt")
 ascii_only() { LC_ALL=C grep -q '^[ -~]*$' <<<"$1"; }
 
+# The shell script's source, with its values still to be filled in, is a script that dash and shellcheck accept.
+check "resources/joiners/unir.sh: dash -n" dash -n "$here/../../resources/joiners/unir.sh"
+check "resources/joiners/unir.sh: shellcheck" shellcheck "$here/../../resources/joiners/unir.sh"
+
 # 10,000 parts, by each joiner.
 if [ -n "$many" ]; then
     setup many "datos many.bin" 50000 5
     [ "$count" -eq 10000 ] || fail "$count parts, not 10,000"
     for joiner in dash bash cmd; do
         if [ "$joiner" = cmd ]; then run_cmd "datos many.bin"; else run_sh "$joiner" "datos many.bin"; fi
-        expect_success "10,000 parts, $joiner" "datos many.bin" "Se ha comprobado que es id"
+        said="Se ha comprobado que es idéntico al original"
+        [ "$joiner" = cmd ] && said="Se ha comprobado que es identico al original"
+        expect_success "10,000 parts, $joiner" "datos many.bin" "$said"
         rm -f "$dir/datos many.bin"
     done
     rm -f "$dir/datos many.bin.7777"
@@ -141,27 +149,60 @@ for i in "${!hostile[@]}"; do
     rm -f "$dir/$name"
     if ascii_only "$name"; then
         run_cmd "$name"
-        expect_success "$label cmd" "$name" "Se ha comprobado que es id"
+        expect_success "$label cmd" "$name" "Se ha comprobado que es identico al original"
         check "$label cmd: nothing else touched" sentinel_kept 8
     fi
 done
 
-# The older form of certutil's hash (bytes apart), and a certutil that prints nothing (wine's own): complete
-# but not verified, never called verified.
+# The older form of certutil's hash (bytes apart) is verified. A certutil that fails (policy, antivirus, a file
+# held) or prints nothing (wine's own) is no check: the join fails and leaves nothing. Only a certutil that is not
+# there gives a file that is complete but not verified, never called verified.
 setup spaced "datos.bin" 2500 1000
 run_cmd "datos.bin" spaced
-expect_success "certutil with spaces" "datos.bin" "Se ha comprobado que es id"
+expect_success "certutil with spaces" "datos.bin" "Se ha comprobado que es identico al original"
 rm -f "$dir/datos.bin"
-run_cmd "datos.bin" silent
-expect_success "silent certutil" "datos.bin" "No se ha podido comprobar el SHA-256"
-check "silent certutil: not called verified" bash -c '! grep -qF "Se ha comprobado" <<<"$1"' _ "$err"
-# The shell script without sha256sum or shasum: the same.
+for form in failed silent; do
+    run_cmd "datos.bin" "$form"
+    expect_failure "$form certutil" "datos.bin" "No se ha podido comprobar el SHA-256 del archivo unido: certutil ha fallado."
+    check "$form certutil: nothing else touched" sentinel_kept 7
+done
+mkdir -p "$work/no-certutil"
+run_cmd "datos.bin" "" "$(winpath "$work/no-certutil")"
+expect_success "no certutil" "datos.bin" "No se ha podido comprobar el SHA-256 del archivo: no se encontro certutil."
+check "no certutil: says it is complete, unverified" grep -qF "Esta completo, pero no se ha comprobado" <<<"$err"
+check "no certutil: not called verified" bash -c '! grep -qF "Se ha comprobado" <<<"$1"' _ "$err"
+# The shell script: a sha256sum or shasum that fails or prints no digest fails the join; with neither there, the
+# file is complete but unverified.
 rm -f "$dir/datos.bin"
-mkdir -p "$work/bin"
+for stand_in in "sha256sum:exit 1" "sha256sum:exit 0" "shasum:exit 2" "shasum:echo short; exit 0"; do
+    rm -rf "$work/bin" && mkdir -p "$work/bin"
+    for tool_name in cat wc mv rm; do ln -sf "$(command -v "$tool_name")" "$work/bin/$tool_name"; done
+    printf '#!/bin/sh\necho "%s: cannot read: Permission denied" >&2\n%s\n' "${stand_in%%:*}" "${stand_in#*:}" \
+        >"$work/bin/${stand_in%%:*}"
+    chmod +x "$work/bin/${stand_in%%:*}"
+    (cd "$dir" && PATH="$work/bin" "$(command -v dash)" "./unir datos.bin.sh") </dev/null >"$work/out" 2>"$work/err"
+    status=$? err=$(cat "$work/err")
+    expect_failure "sh with a $stand_in" "datos.bin" \
+        "No se ha podido comprobar el SHA-256 del archivo unido: ${stand_in%%:*} ha fallado."
+    check "sh with a $stand_in: nothing else touched" sentinel_kept 7
+done
+rm -rf "$work/bin" && mkdir -p "$work/bin"
 for tool_name in cat wc mv rm; do ln -sf "$(command -v "$tool_name")" "$work/bin/$tool_name"; done
 (cd "$dir" && PATH="$work/bin" "$(command -v dash)" "./unir datos.bin.sh") </dev/null >"$work/out" 2>"$work/err"
 status=$? err=$(cat "$work/err")
 expect_success "sh without a hash tool" "datos.bin" "no se ha comprobado que sea idéntico al original"
+
+# Started by a relative path while CDPATH names a folder holding one of the same name: the script works in its
+# own folder, not in the one CDPATH would pick.
+setup cdpath "datos.bin" 2500 1000
+mkdir -p "$work/decoy/cdpath"
+for shell in dash bash; do
+    (cd "$work" && CDPATH="$work/decoy" "$shell" "cdpath/unir datos.bin.sh") </dev/null >"$work/out" 2>"$work/err"
+    status=$? err=$(cat "$work/err")
+    expect_success "CDPATH, $shell" "datos.bin" "Se ha comprobado que es idéntico al original"
+    check "CDPATH, $shell: nothing in the other folder" [ -z "$(ls -A "$work/decoy/cdpath")" ]
+    rm -f "$dir/datos.bin"
+done
 
 # Sizes: an empty file (no parts), one part, and parts that a wildcard would list out of order.
 for shape in "empty 0 1000" "one 999 4096" "eleven 10001 1000"; do
@@ -174,7 +215,7 @@ for shape in "empty 0 1000" "one 999 4096" "eleven 10001 1000"; do
     expect_success "$label bash" "datos $label.bin" "Se ha comprobado que es idéntico al original"
     rm -f "$dir/datos $label.bin"
     run_cmd "datos $label.bin"
-    expect_success "$label cmd" "datos $label.bin" "Se ha comprobado que es id"
+    expect_success "$label cmd" "datos $label.bin" "Se ha comprobado que es identico al original"
 done
 
 # Faults, for each joiner, with a plain and a hostile name.

@@ -408,7 +408,8 @@ protected:
         EXPECT_EQ(height(form->FontHandle()), dpi::FontHeight(8, Dpi()));
         EXPECT_EQ(height(form->GDSLabel.CurrentFont()), dpi::FontHeight(20, Dpi()));
         EXPECT_EQ(height(form->WebLbl.CurrentFont()), dpi::FontHeight(8, Dpi()));
-        EXPECT_EQ(height(reinterpret_cast<HFONT>(SendMessageW(winui::Hint::Instance().hwnd(), WM_GETFONT, 0, 0))),
+        EXPECT_EQ(height(reinterpret_cast<HFONT>(
+                      SendMessageW(winui::Hint::Instance().WindowOf(form->FindFileBtn.hwnd()), WM_GETFONT, 0, 0))),
                   dpi::FontHeight(8, Dpi()));
     }
 

@@ -116,4 +116,37 @@ TEST_F(MainKeys, AControlTurnedOffWithTheFocusHandsItToTheNextOne) {
     EXPECT_TRUE(Focused(form->MailLbl.hwnd())) << "Tab goes on from there";
 }
 
+// After an entry is added, by Enter in the size box or by a click on "Añadir", the keyboard is on the folder
+// button, where the next file is picked: a second Enter picks, and never reaches "Cerrar" to close the window
+// and lose the list.
+TEST_F(MainKeys, AfterAnAddTheFocusIsOnTheFolderButton) {
+    int picks = 0;
+    form->FindFileBtn.OnClick = [&] { ++picks; };
+    for (const bool byEnter : {true, false}) {
+        SCOPED_TRACE(byEnter ? "Enter in the size box" : "a click on Añadir");
+        form->FileEdt.SetText(main_test::MakeFile(dir, byEnter ? "a.bin" : "b.bin", 3000));
+        Settle();
+        ASSERT_TRUE(form->ComboBox1.Enabled());
+        SetFocus(form->ComboBox1.EditHandle());
+        ASSERT_TRUE(Focused(form->ComboBox1.hwnd()));
+        for (WORD digit : {'1', '0', '0', '0'})
+            Key({digit});
+        ASSERT_EQ(form->ComboBox1.Text(), "1000");
+        const int rows = form->ArchivosList.RowCount();
+        if (byEnter)
+            Key({VK_RETURN});
+        else
+            test_input::ClickCentre(form->AddBtn.hwnd());
+        ASSERT_TRUE(PumpUntil([&] { return form->ArchivosList.RowCount() == rows + 1; }, 3000));
+        Settle();
+        EXPECT_TRUE(Focused(form->FindFileBtn.hwnd()));
+        EXPECT_NE(GetFocus(), form->CloseBtn.hwnd());
+        const int before = picks;
+        Key({VK_RETURN});
+        EXPECT_TRUE(PumpUntil([&] { return picks == before + 1; }, 3000)) << "the second Enter picked nothing";
+        ASSERT_TRUE(IsWindow(form->hwnd())) << "the second Enter closed the window";
+        EXPECT_EQ(form->ArchivosList.RowCount(), rows + 1);
+    }
+}
+
 } // namespace

@@ -322,6 +322,54 @@ INSTANTIATE_TEST_SUITE_P(Cases, RestorerRun, ::testing::ValuesIn(kCases),
                              return test_support::ParamName(param.param.title);
                          });
 
+// A name that would reach out of the restorer's folder, into a subfolder or another file's stream, is refused as
+// a name that cannot be read, from the name block or from the ANSI field; its parts lie where the name leads, so
+// a restorer that took it would rebuild the file there.
+TEST(RestorerRun, ANameThatLeavesTheFolderIsRefusedAndNothingIsCreated) {
+    const struct {
+        const char* title;
+        std::wstring name;
+        bool inTheBlock;
+    } cases[] = {
+        {"a backslash", L"sub\\datos.bin", true},
+        {"a forward slash", L"sub/datos.bin", true},
+        {"a stream's colon", L"datos.bin:flujo", true},
+        {"a drive's colon", L"C:datos.bin", true},
+        {"a backslash in the ANSI field", L"sub\\datos.bin", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        TempDir folder;
+        ASSERT_TRUE(CreateDirectoryA((folder / "sub").c_str(), nullptr));
+        for (int i = 0; i < 2; ++i) {
+            WriteBytes(folder / ("sub\\datos.bin." + std::to_string(i)),
+                       Pattern(3000, static_cast<std::uint32_t>(i + 1)));
+            WriteBytes(folder / ("datos.bin." + std::to_string(i)), Pattern(3000, static_cast<std::uint32_t>(i + 1)));
+        }
+        const std::string exe = folder / "Restaurador de datos.bin.exe";
+        ASSERT_TRUE(CopyFileA(TemplatePath().c_str(), exe.c_str(), TRUE)) << TemplatePath();
+        const std::string ansiName = c.inTheBlock ? kName : winui::Narrow(c.name);
+        PatchRestorer(exe, "Restaurador de " + kName, ansiName, 2);
+        ClearCheckBlock(exe);
+        PatchNameBlock(exe, c.inTheBlock ? c.name : std::wstring());
+        const std::vector<std::string> before = folder.Names(), subBefore = test_support::FolderNames(folder / "sub");
+
+        RestorerProcess restorer(exe, folder.path());
+        ASSERT_NE(restorer.Window(), nullptr) << "no restorer window";
+        EXPECT_EQ(WindowText(restorer.Window()), "Restaurador de " + kName) << "the title field's text";
+        ASSERT_TRUE(restorer.Click(kRestaurar));
+        Box box = restorer.WaitForBox();
+        ASSERT_NE(box.window, nullptr) << "no message box after the click on \"Restaurar\"";
+        EXPECT_EQ(box.text,
+                  std::string(kFailed) +
+                      "\nEl nombre del archivo guardado en este restaurador no se puede leer; no se ha creado "
+                      "ningún archivo.");
+        EXPECT_TRUE(restorer.CloseBox(box));
+        EXPECT_EQ(folder.Names(), before);
+        EXPECT_EQ(test_support::FolderNames(folder / "sub"), subBefore);
+    }
+}
+
 // A press that began elsewhere does not restore; the About box, shown after that input, proves it was handled.
 TEST(RestorerWindow, ReleaseOnRestaurarAfterAPressElsewhereDoesNothing) {
     TempDir folder;

@@ -108,6 +108,25 @@ TEST(EntryNames, ANameThatCannotBeWrittenRefusesTheEntry) {
     }
 }
 
+// Every path the check lets through fits the file calls in its long form, whose prefix grows a drive's path by 4
+// units and a share's by 6: a path that passes is never refused mid-run.
+TEST(EntryNames, EveryPathThatPassesFitsItsLongForm) {
+    const std::string restorerName = "Restaurador de a.avi.exe";
+    for (const std::string root : {"C:\\", "\\\\servidor\\datos\\"}) {
+        SCOPED_TRACE(root);
+        const size_t room = kMaxPathUnits - root.size() - 1 - restorerName.size();
+        for (const size_t folderUnits : {room - 2, room, room + 1, room + 2}) {
+            const std::string folder = root + std::string(folderUnits, 'p') + "\\";
+            const std::optional<NameRefusal> refusal = CheckEntryNames(folder, "a.avi", 3);
+            const size_t longForm = winui::SystemPath(folder + restorerName).size() + 1;
+            EXPECT_EQ(refusal.has_value(), folderUnits > room) << folderUnits;
+            if (!refusal) {
+                EXPECT_LE(longForm, 32767u) << "a path that passed does not fit the long form: " << folderUnits;
+            }
+        }
+    }
+}
+
 TEST(PartFile, OnlyACompletedPartStays) {
     TempDir folder;
     const std::string completed = folder / "a.0", abandoned = folder / "a.1", badClose = folder / "a.2";

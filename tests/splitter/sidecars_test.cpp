@@ -85,6 +85,9 @@ TEST(Sidecars, TheChecksumLineAndTheNamesAreTheToolsFormats) {
               "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad  " + name + "\n");
     EXPECT_EQ(ChecksumFileName("x.zip"), "x.zip.sha256");
     EXPECT_EQ(CmdJoinerName("x.zip"), "Unir x.zip.cmd");
+    // cmd expands "%" (and "!" with delayed expansion) in the path it is started with: not in the batch file's name.
+    EXPECT_EQ(CmdJoinerName("50% off!.zip"), "Unir 50_ off_.zip.cmd");
+    EXPECT_EQ(CmdJoinerName("%PATH%!x!.bin"), "Unir _PATH__x_.bin.cmd");
     EXPECT_EQ(ShJoinerName("x.zip"), "unir x.zip.sh");
     EXPECT_EQ(CmdQuoted("50% off.zip"), "\"50%% off.zip\"");
     EXPECT_EQ(CmdQuoted("%PATH%.bin"), "\"%%PATH%%.bin\"");
@@ -138,6 +141,13 @@ TEST(Sidecars, TheBatchFileHoldsEachNameOnlyAsQuotedData) {
                 }
             }
             EXPECT_GE(uses, 4u);
+            // Every line is ASCII once the names are taken out: cmd of some Windows versions misreads the lines
+            // after a switch of code page that are not.
+            std::string rest = text;
+            for (size_t at = rest.find(escaped); at != std::string::npos; at = rest.find(escaped, at))
+                rest.erase(at, escaped.size());
+            for (char ch : rest)
+                ASSERT_LT(static_cast<unsigned char>(ch), 0x80u) << "a character outside ASCII: " << rest;
             if (name.find('%') != std::string::npos) {
                 EXPECT_EQ(text.find(std::string(1, '"').append(name).append(1, '"')), std::string::npos)
                     << "a percent sign not doubled";
@@ -219,19 +229,19 @@ TEST(Sidecars, TheWorkerWritesTheFilesWithTheSystemsSha256) {
 // A file of the user's under a sidecar's name refuses its entry before the first part, naming the file, and the
 // run goes on with the next entry; the file stays byte for byte as it was. A folder of that name is refused alike.
 TEST(Sidecars, AFileAlreadyUnderASidecarsNameRefusesItsEntryBeforeItsFirstPart) {
-    const std::string name = "datos.bin";
     const std::vector<char> mine = Pattern(777, 21);
     struct Case {
+        std::string name;
         std::string taken;
         bool folder;
     };
     const Case cases[] = {
-        {ChecksumFileName(name), false},
-        {CmdJoinerName(name), false},
-        {ShJoinerName(name), false},
-        {CmdJoinerName(name), true},
+        {"datos.bin", "datos.bin.sha256", false},         {"datos.bin", "Unir datos.bin.cmd", false},
+        {"datos.bin", "unir datos.bin.sh", false},        {"datos.bin", "Unir datos.bin.cmd", true},
+        {"50% off!.zip", "Unir 50_ off_.zip.cmd", false}, // the batch file's own name, as it would be written
     };
     for (const Case& c : cases) {
+        const std::string& name = c.name;
         SCOPED_TRACE(c.taken + (c.folder ? " (a folder)" : ""));
         TempDir source, out;
         WriteBytes(source / name, Pattern(2500, 9));

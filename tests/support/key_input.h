@@ -38,6 +38,21 @@ inline void Press(WORD key) {
     Chord({key});
 }
 
+// Types text character by character as the keyboard's own characters (KEYEVENTF_UNICODE), whatever the layout:
+// each UTF-16 unit reaches the focused window as WM_CHAR.
+inline void TypeCharacters(const std::wstring& text) {
+    for (wchar_t c : text) {
+        INPUT input[2] = {};
+        for (INPUT& key : input) {
+            key.type = INPUT_KEYBOARD;
+            key.ki.wScan = static_cast<WORD>(c);
+            key.ki.dwFlags = KEYEVENTF_UNICODE;
+        }
+        input[1].ki.dwFlags |= KEYEVENTF_KEYUP;
+        SendInput(2, input, sizeof input[0]);
+    }
+}
+
 // The window that has the keyboard focus in the thread that owns window.
 inline HWND FocusOf(HWND window) {
     GUITHREADINFO info{};

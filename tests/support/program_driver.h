@@ -152,16 +152,7 @@ inline void PressKey(WORD key) {
 // Characters typed one by one, whatever the keyboard layout (UTF-8; a character beyond 16 bits goes as the two
 // halves of its surrogate pair, as the system's own input does).
 inline void TypeCharacters(const std::string& text) {
-    for (wchar_t c : winui::Widen(text)) {
-        INPUT input[2] = {};
-        for (INPUT& key : input) {
-            key.type = INPUT_KEYBOARD;
-            key.ki.wScan = static_cast<WORD>(c);
-            key.ki.dwFlags = KEYEVENTF_UNICODE;
-        }
-        input[1].ki.dwFlags |= KEYEVENTF_KEYUP;
-        SendInput(2, input, sizeof input[0]);
-    }
+    test_keys::TypeCharacters(winui::Widen(text));
 }
 
 using test_keys::FocusOf;
@@ -326,19 +317,28 @@ protected:
         return winui::Narrow(text);
     }
 
-    // The folder icon opens the file-open dialog; the path is typed over its file name box and Enter opens it.
-    void PickThroughOpenDialog(const std::string& path) {
-        ASSERT_TRUE(ClickOn(Control(MainControl::FindFileBtn))) << "the folder button was not reachable";
-        Dialog open;
-        ASSERT_TRUE(Await(
+    // Waits until the program shows its file-open dialog, ready for input; false when it does not.
+    bool AwaitOpenDialog(Dialog& open, const std::string& what) {
+        return Await(
             [&] {
                 open = ShownDialog(program_->Id());
                 return open.window && open.kind == DialogKind::OpenDialog && IsWindowEnabled(open.window);
             },
-            "the file-open dialog"));
+            what);
+    }
+
+    // The file name box of a file-open dialog, in either style.
+    static HWND FileNameBox(const Dialog& open) {
         HWND name = GetDlgItem(open.window, kFileNameCombo);
-        if (!name)
-            name = GetDlgItem(open.window, kFileNameEdit);
+        return name ? name : GetDlgItem(open.window, kFileNameEdit);
+    }
+
+    // The folder icon opens the file-open dialog; the path is typed over its file name box and Enter opens it.
+    void PickThroughOpenDialog(const std::string& path) {
+        ASSERT_TRUE(ClickOn(Control(MainControl::FindFileBtn))) << "the folder button was not reachable";
+        Dialog open;
+        ASSERT_TRUE(AwaitOpenDialog(open, "the file-open dialog"));
+        HWND name = FileNameBox(open);
         ASSERT_TRUE(FocusBox(name));
         // Whatever the box proposes is selected and typed over.
         PressKey(VK_END);

@@ -2,19 +2,25 @@
 // form's colour and font.
 #include <gtest/gtest.h>
 
+#include "key_input.h"
 #include "mouse_input.h"
 #include "ui_test_support.h"
+#include "common/Dpi.h"
 #include "winui/Application.h"
 #include "winui/Bevel.h"
 #include "winui/FlatButton.h"
+#include "winui/FlatEdit.h"
 #include "winui/Form.h"
 #include "winui/Hint.h"
 #include "winui/Label.h"
+#include "winui/TabControl.h"
 #include "winui/Timer.h"
+#include "winui/Utf8.h"
 
 #include <commctrl.h>
 
 #include <memory>
+#include <string>
 
 using test_input::ClickAt;
 using test_input::ClickCentre;
@@ -162,7 +168,8 @@ TEST_F(FlatControlsTest, ButtonHintIsRegisteredWithTheOneHintWindow) {
     int before = winui::Hint::Instance().Count();
     first->SetHint("Primero: año, видео, 日本語, 😀");
     second.SetHint("Segundo");
-    HWND tip = winui::Hint::Instance().hwnd();
+    HWND tip = winui::Hint::Instance().WindowOf(first->hwnd());
+    EXPECT_EQ(winui::Hint::Instance().WindowOf(second.hwnd()), tip) << "one tip window for the form's DPI";
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(winui::Hint::Instance().Count(), before + 2);
 
@@ -184,6 +191,85 @@ TEST_F(FlatControlsTest, ButtonHintIsRegisteredWithTheOneHintWindow) {
     EXPECT_EQ(winui::Hint::Instance().Count(), before + 1);
     first.reset();
     EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), before) << "a destroyed button takes its hint along";
+}
+
+// Typed characters reach the edit box's key filter as the UTF-16 units they are, letters outside ASCII too; what
+// the filter leaves goes in as typed, what it replaces goes in replaced, what it clears stays out.
+TEST_F(FlatControlsTest, EditKeyFilterSeesEachTypedCharacterAsItIs) {
+    winui::FlatEdit edit;
+    ASSERT_TRUE(edit.Create(form.hwnd(), 20, 20, 200, 22, false));
+    std::wstring seen;
+    edit.OnKeyPress = [&](wchar_t& key) {
+        seen += key;
+        if (key == L'\u00F1') // ñ
+            key = L'\u00D1';  // Ñ
+        else if (key == L'x')
+            key = 0;
+    };
+    SetForegroundWindow(form.hwnd());
+    SetFocus(edit.hwnd());
+    ASSERT_TRUE(PumpUntil([&] { return GetFocus() == edit.hwnd(); }, 3000));
+    const std::wstring typed = L"a\u00E9\u00F1x\u65E5"; // a é ñ x 日
+    test_keys::TypeCharacters(typed);
+    EXPECT_TRUE(PumpUntil([&] { return seen.size() == typed.size(); }, 3000));
+    EXPECT_EQ(seen, typed);
+    EXPECT_EQ(winui::Widen(edit.Text()), L"a\u00E9\u00D1\u65E5");
+}
+
+// Each form's hints are drawn with the font of its own DPI: a form moved to a screen of 144 dpi has its hints in
+// the font made for 144, and the form left at 96 keeps the font made for 96.
+TEST_F(FlatControlsTest, EachFormsHintsHaveTheFontOfItsOwnDpi) {
+    HostForm moved;
+    moved.Show();
+    winui::FlatButton here, there;
+    ASSERT_TRUE(here.Create(form.hwnd(), 20, 20, 80, 24, "Aquí"));
+    ASSERT_TRUE(there.Create(moved.hwnd(), 20, 20, 80, 24, "Allí"));
+    here.SetHint("aquí");
+    there.SetHint("allí");
+    RECT rect{};
+    GetWindowRect(moved.hwnd(), &rect);
+    rect.right = rect.left + (rect.right - rect.left) * 3 / 2;
+    rect.bottom = rect.top + (rect.bottom - rect.top) * 3 / 2;
+    SendMessageW(moved.hwnd(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&rect));
+    Settle(kPaintMs);
+    auto height = [](HWND control) {
+        LOGFONTW font{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(winui::Hint::Instance().WindowOf(control), WM_GETFONT, 0, 0)),
+                   sizeof font, &font);
+        return font.lfHeight;
+    };
+    EXPECT_EQ(height(here.hwnd()), -11) << "the form at 96 dpi";
+    EXPECT_EQ(height(there.hwnd()), dpi::FontHeight(8, 144)) << "the form moved to 144 dpi";
+    // A hint set after the move is drawn at the form's new DPI too.
+    there.SetHint("allí, otra vez");
+    EXPECT_EQ(height(there.hwnd()), dpi::FontHeight(8, 144));
+}
+
+// An inactive tab stands lower than the active one by 2 pixels at 96 dpi, and by as much more as the display is
+// scaled: at 192 dpi its top edge is 4 pixels down, where a fixed offset would leave it at 2.
+TEST_F(FlatControlsTest, TabStripOffsetsFollowTheDpi) {
+    for (const UINT dpi : {96u, 192u}) {
+        SCOPED_TRACE(dpi);
+        HostForm host;
+        host.Show();
+        RECT rect{};
+        GetWindowRect(host.hwnd(), &rect);
+        const int factor = static_cast<int>(dpi / 96);
+        rect.right = rect.left + (rect.right - rect.left) * factor;
+        rect.bottom = rect.top + (rect.bottom - rect.top) * factor;
+        SendMessageW(host.hwnd(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&rect));
+        winui::TabControl strip;
+        ASSERT_TRUE(strip.Create(host.hwnd(), 0, 0, dpi::Scale(250, dpi), dpi::Scale(100, dpi)));
+        strip.SetTabs({"Uno", "Dos"});
+        Settle(kPaintMs);
+        RedrawWindow(strip.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+        Settle(kPaintMs);
+        const RECT inactive = strip.TabRect(1);
+        const int x = (inactive.left + inactive.right) / 2;
+        const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+        EXPECT_EQ(PixelAt(strip.hwnd(), x, dpi::Scale(2, dpi)), shadow) << "the inactive tab's top edge";
+        EXPECT_NE(PixelAt(strip.hwnd(), x, dpi::Scale(2, dpi) - 1), shadow) << "above the inactive tab";
+    }
 }
 
 TEST_F(FlatControlsTest, LabelTakesFontColourAndMouseEvents) {

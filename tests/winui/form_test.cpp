@@ -5,6 +5,8 @@
 #include "winui/Application.h"
 #include "winui/Form.h"
 
+#include <memory>
+
 namespace {
 
 class TestForm : public winui::Form {
@@ -85,6 +87,30 @@ TEST_F(FormTest, CloseQueryCanRefuseACloseRequest) {
     });
     EXPECT_EQ(dialog.ShowModal(), IDCANCEL);
     EXPECT_EQ(asked, 2);
+}
+
+// The DPI a form notes on its window is taken off before the window is gone, like every property of it.
+struct PropertyWatch {
+    static inline WNDPROC original = nullptr;
+    static inline bool notedWhileShown = false, leftAtTheEnd = true;
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+        LRESULT result = CallWindowProcW(original, hwnd, msg, wParam, lParam);
+        if (msg == WM_NCDESTROY)
+            leftAtTheEnd = GetPropW(hwnd, L"winui.dpi") != nullptr;
+        return result;
+    }
+};
+
+TEST_F(FormTest, TheNotedDpiGoesBeforeTheWindow) {
+    auto form = std::make_unique<TestForm>("dpi");
+    form->Show();
+    PropertyWatch::notedWhileShown = GetPropW(form->hwnd(), L"winui.dpi") != nullptr;
+    PropertyWatch::original = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(form->hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PropertyWatch::Proc)));
+    form->Close();
+    EXPECT_TRUE(PropertyWatch::notedWhileShown);
+    EXPECT_FALSE(PropertyWatch::leftAtTheEnd);
+    form.reset();
 }
 
 } // namespace

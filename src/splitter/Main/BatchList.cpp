@@ -4,6 +4,7 @@
 
 #include "splitter/Messages.h"
 #include "splitter/Thread/PartTable.h"
+#include "winui/TabOrder.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -29,6 +30,10 @@ void TMainForm::AddBtnClick() {
     for (winui::Window* command :
          std::initializer_list<winui::Window*>{&AddBtn, &ComboBox1, &RadioButton1, &RadioButton2, &RadioButton3})
         command->SetEnabled(false);
+    // The next thing to do is pick another file. The controls just turned off would hand the focus on to
+    // "Cerrar", where a second Enter would close the window and lose the list.
+    if (FindFileBtn.Enabled())
+        winui::FocusControl(FindFileBtn.hwnd());
 }
 
 bool TMainForm::NeedsTooManyParts(int64_t total, double partSize) {

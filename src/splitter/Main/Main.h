@@ -40,6 +40,9 @@ public:
         FShowPartirFrm = std::move(showPartirFrm);
         FStopRun = std::move(stopRun);
     }
+    // Sets a status panel's text. While the third holds a run's standing, the first two give it the room their
+    // texts leave free, and takes it back when the third is empty again.
+    void SetStatusText(int panel, const std::string& text);
 
     // Runs one join behind the progress dialog, modally; set once at start-up.
     void SetJoinRunner(std::function<void(const JoinSet& set, const std::string& destination)> runJoin) {
@@ -91,7 +94,7 @@ public:
     void RadioButton1Click(winui::RadioButton& Sender);
     std::string Convert();
     void ComboBox1Click();
-    void FileEdtKeyPress(char& Key);
+    void FileEdtKeyPress(wchar_t& Key);
 
     // Batch list and status bar.
     void AddBtnClick();

@@ -48,15 +48,15 @@ void TMainForm::ComboBox1Click() {
 
 // Key filter of the file box and the size box: Enter adds (or picks a file), digits, the comma and
 // Backspace pass, everything else is discarded.
-void TMainForm::FileEdtKeyPress(char& Key) {
-    if (Key == '\r') {
+void TMainForm::FileEdtKeyPress(wchar_t& Key) {
+    if (Key == L'\r') {
         if (FileEdtNamesFile())
             AddBtnClick();
         else
             FindFileBtnClick();
         return;
     }
-    if (Key == '\b' || Key == ',' || (Key >= '0' && Key <= '9'))
+    if (Key == L'\b' || Key == L',' || (Key >= L'0' && Key <= L'9'))
         return;
     Key = 0;
 }

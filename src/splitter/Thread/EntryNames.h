@@ -12,9 +12,12 @@
 
 #include "splitter/Thread/PartNaming.h"
 
-// The longest path the file calls take in their long form ("\\?\" and the path and its final zero in 32,767
+// The longest path the file calls take in their long form (the prefix, the path and its final zero in 32,767
 // units), in UTF-16 units as the file system counts them; the longest name, kMaxNameUnits, is the parts' own.
-inline constexpr size_t kMaxPathUnits = 32767 - 4 - 1;
+// The prefix grows a path by 4 units ("C:\..." to "\\?\C:\...") or, for a share, by 6 ("\\server\..." to
+// "\\?\UNC\server\..."): the larger growth is allowed for, so no path that passes here fails mid-run.
+inline constexpr size_t kPrefixGrowth = 6;
+inline constexpr size_t kMaxPathUnits = 32767 - kPrefixGrowth - 1;
 
 enum class NameProblem {
     RestorerFields, // the restorer image cannot hold the name (FitsPatchBlock)

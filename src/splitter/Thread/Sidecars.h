@@ -23,7 +23,10 @@ struct JoinedFile {
 // 64 lowercase hexadecimal digits.
 std::string HexDigest(const Sha256Digest& digest);
 
-// "<name>.sha256", "Unir <name>.cmd" and "unir <name>.sh".
+// "<name>.sha256", "Unir <name>.cmd" and "unir <name>.sh". The batch file's own name has every "%" and "!" of the
+// name as "_": Windows starts a batch file by a cmd command line, which expands "%PATH%" and, with delayed
+// expansion on, "!x!" in its path, so a batch file named with them could not be found. The name inside it is the
+// real one.
 std::string ChecksumFileName(const std::string& name);
 std::string CmdJoinerName(const std::string& name);
 std::string ShJoinerName(const std::string& name);
@@ -40,7 +43,8 @@ std::optional<std::string> ExistingSidecar(const std::string& folder, const std:
 // names with a backslash or a line break, is never needed: no Windows name holds either.)
 std::string ChecksumLine(const Sha256Digest& digest, const std::string& name);
 
-// The batch file: CRLF, UTF-8 without a byte-order mark, code page 65001, no delayed expansion.
+// The batch file: CRLF, UTF-8 without a byte-order mark, code page 65001, no delayed expansion, every line ASCII
+// but the names inside it.
 std::string CmdJoiner(const JoinedFile& file);
 
 // The POSIX sh script: LF.
