@@ -2,11 +2,13 @@
 # Join benchmark: rejoining the parts of a 1 GiB file on tmpfs, side by side: cat; the floor (a bare
 # open/read/write loop under the same wine); the 64-bit restorer's engine without and with the check of the file's
 # size and CRC-32; and the real restorer as a whole process (no check data), clicked like a user, timed from the
-# click's release to its box.
+# click's release to its box; and the "Unir" page's join (the set found from its first part and joined as the
+# page does), checked by the restorer's size and CRC-32 and by a SHA-256 line beside the parts.
 # Run by hand after scripts/build --tests (not a test); prints wall times, ratios, and peak memory.
 #   bench/join.sh [runs]    (default 3 runs per measurement, the median is reported)
 # Targets: the clicked restorer at most 1.0 x cat with 2 parts and 1.5 x cat with about 700 parts; the check at
-# most 1.1 x the join without it; peak memory under 32 MiB.
+# most 1.1 x the join without it; peak memory under 32 MiB; the page's join at most 1.1 x the restorer's (its
+# engine with the same check, and clicked).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-3}
@@ -39,6 +41,7 @@ floor="$work/join_floor.exe"
 "${cxx[@]}" -O2 -static -o "$floor" "$root/bench/join_floor.cpp"
 steps="$work/join_steps.exe"
 "${cxx[@]}" -O2 -static -o "$steps" "$root/bench/join_steps.cpp"
+page="$root/build/win64/tests/splitter/join_page_bench.exe"
 clicker="$work/join_click.exe"
 # The clicker drives the restorer with the tests' helpers, which stand on the thin Win32 layer of the build.
 "${cxx[@]}" -O2 -static -I"$root/tests/support" -I"$root/src" -DFRAGMO_DIST_DIR="\"$root/dist/win64\"" \
@@ -54,6 +57,7 @@ with open(sys.argv[1], "rb") as f:
     for block in iter(lambda: f.read(1 << 24), b""):
         crc = zlib.crc32(block, crc)
 print("%08x" % crc)' "$work/$name")
+sha256_line=$(cd "$work" && sha256sum "$name")
 
 # Cuts the file into parts of $1 bytes named name.0, name.1, ... in folder $2; prints the count.
 cut_parts() {
@@ -70,11 +74,14 @@ cut_parts() {
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { print a / b }'; }
 
-# Writes a restorer for $2 parts of $name into folder $1, patched in its three fields only (no check data).
+# Writes a restorer for $2 parts of $name into folder $1, patched in its three fields only (no check data), or
+# with $3 and $4 also in its check block (the size and the CRC-32 in hex).
 make_restorer() {
-    python3 - "$root/dist/win64/restorer.exe" "$1/Restaurador de $name.exe" "$name" "$2" <<'PY'
+    python3 - "$root/dist/win64/restorer.exe" "$1/Restaurador de $name.exe" "$name" "$2" "${3:-}" "${4:-}" <<'PY'
 import struct, sys
 image = bytearray(open(sys.argv[1], "rb").read())
+if sys.argv[5]:
+    image[7608:7640] = b"FXLCHECK" + struct.pack("<IIQII", 1, 0, int(sys.argv[5]), int(sys.argv[6], 16), 0)
 name = sys.argv[3].encode("ascii")
 title = b"Restaurador de " + name
 image[6221:6221 + len(title) + 1] = title + b"\0"
@@ -101,6 +108,7 @@ measure() {
     local parts=()
     for ((i = 0; i < count; i++)); do parts+=("$name.$i"); done
     local cat_times=() floor_times=() engine_times=() checked_times=() click_times=() wine_times=() peaks=() rss=()
+    local page_crc_times=() page_sha_times=()
     local seconds=
     make_restorer "$folder" "$count"
     local windows_folder="Z:${folder//\//\\}"
@@ -132,6 +140,23 @@ measure() {
         fi
         seconds=$(sed -n 's/.*engine_seconds=\([0-9.]*\).*/\1/p' "$work/cmd.out")
     }
+    # One run of the page's join, its time left in $seconds: with the restorer's check block beside the parts
+    # ("crc"), or with the SHA-256 line too ("sha256"), which it takes first.
+    run_page() {
+        local kind=$1
+        rm -f "$folder/$name" "$folder/$name.sha256"
+        make_restorer "$folder" "$count" "$size" "$crc"
+        [ "$kind" = sha256 ] && printf '%s\n' "$sha256_line" >"$folder/$name.sha256"
+        timed "$folder" "$WINE64" "$page" "$name.0" >/dev/null ||
+            { echo "the page's join failed: $(cat "$work/cmd.out")" >&2; exit 1; }
+        cmp -s "$folder/$name" "$work/$name" || { echo "the page's join made a different file" >&2; exit 1; }
+        local want=1
+        [ "$kind" = sha256 ] && want=0
+        grep -q "check=$want end=0" "$work/cmd.out" || { echo "the page did not verify: $(cat "$work/cmd.out")" >&2; exit 1; }
+        seconds=$(sed -n 's/.*page_seconds=\([0-9.]*\).*/\1/p' "$work/cmd.out")
+        rm -f "$folder/$name.sha256"
+        make_restorer "$folder" "$count"
+    }
     for ((r = 0; r < runs; r++)); do
         rm -f "$folder/$name"
         read -r t _ < <(timed "$folder" sh -c 'cat "$@" > '"$name" sh "${parts[@]}")
@@ -147,6 +172,8 @@ measure() {
             run_engine "$size" "$crc" && checked_times+=("$seconds")
             run_engine && engine_times+=("$seconds")
         fi
+        run_page crc && page_crc_times+=("$seconds")
+        run_page sha256 && page_sha_times+=("$seconds")
     done
     local cat_t floor_t click_t engine_t checked_t peak max_rss
     cat_t=$(printf '%s\n' "${cat_times[@]}" | median)
@@ -173,6 +200,13 @@ measure() {
         "${floor_times[*]}" "${click_times[*]}" "${engine_times[*]}" "${checked_times[*]}"
     printf '%-10s peak working set of the engine %d KiB (%.1f MiB); max RSS of the wine process %d KiB\n' \
         "" "$peak" "$(ratio "$peak" 1024)" "$max_rss"
+    local page_crc_t page_sha_t
+    page_crc_t=$(printf '%s\n' "${page_crc_times[@]}" | median)
+    page_sha_t=$(printf '%s\n' "${page_sha_times[@]}" | median)
+    printf '%-10s page: with the restorer'"'"'s CRC-32=%6.3fs (%.2fx the engine with check, %.2fx clicked)  with SHA-256=%6.3fs (%.2fx, %.2fx)\n' \
+        "$label" "$page_crc_t" "$(ratio "$page_crc_t" "$checked_t")" "$(ratio "$page_crc_t" "$click_t")" "$page_sha_t" \
+        "$(ratio "$page_sha_t" "$checked_t")" "$(ratio "$page_sha_t" "$click_t")"
+    printf '%-10s every run: page with CRC-32 %s | page with SHA-256 %s\n' "" "${page_crc_times[*]}" "${page_sha_times[*]}"
     # Each step's cost on its own, beside the bare loop with 1 MiB (and 256 KiB, 4 MiB) buffers.
     rm -f "$folder/$name"
     timed "$folder" "$WINE64" "$steps" "$name" "$count" >/dev/null

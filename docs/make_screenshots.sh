@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Draws docs/*.png: the three pages of the main window and the progress dialog, and the "Programa" page again at
+# Draws docs/*.png: the four pages of the main window and the progress dialog, and the "Programa" page again at
 # 150 % (144 dpi), under wine64 and Xvfb.
 # Needs the tests built (scripts/build --tests).
 set -euo pipefail
@@ -20,7 +20,7 @@ timeout 120 "$WINE64" "$driver" "$FRAGMO_SHOTS"
 "$WINE64" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
 timeout 120 "$WINE64" "$driver" "$FRAGMO_SHOTS" main_programa_150
 wine_default_dpi
-for name in main_programa main_programa_150 main_ayuda main_historia partir; do
+for name in main_programa main_programa_150 main_unir main_ayuda main_historia partir; do
     convert "$shots/$name.bmp" "$root/docs/$name.png"
 done
 rm -rf "$shots"

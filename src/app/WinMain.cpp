@@ -18,6 +18,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
         TPartirFrm PartirFrm(MainForm, MainForm.ArchivosList,
                              [&MainForm](int panel, const std::string& text) { MainForm.SetStatusText(panel, text); });
         MainForm.SetPartirFrm([&PartirFrm] { PartirFrm.ShowModal(); }, [&PartirFrm] { PartirFrm.StopRun(); });
+        MainForm.SetJoinRunner([&PartirFrm](const JoinSet& set, const std::string& destination) {
+            PartirFrm.ShowJoinModal(set, destination);
+        });
         // Files named on the command line (Send To, "Open with") are taken as dropped on the window.
         MainForm.TakeFilesWhenShown(winui::CommandLineArguments());
         int code = application.Run(MainForm);

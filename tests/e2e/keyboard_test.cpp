@@ -187,10 +187,10 @@ protected:
 
     // Ctrl+Tab until the page is shown.
     bool TurnTo(int page) {
-        for (int presses = 0; presses < 3 && ActivePage() != page; ++presses) {
+        for (int presses = 0; presses < 4 && ActivePage() != page; ++presses) {
             const int before = ActivePage();
             test_keys::Chord({VK_CONTROL, VK_TAB});
-            if (!Await([&] { return ActivePage() == (before + 1) % 3; }, "the next page after Ctrl+Tab"))
+            if (!Await([&] { return ActivePage() == (before + 1) % 4; }, "the next page after Ctrl+Tab"))
                 return false;
         }
         return ActivePage() == page;
@@ -219,8 +219,13 @@ const NamedControl kNamedControls[] = {
     {MainControl::ArchivosList, 0, ROLE_SYSTEM_LIST, "Archivo a Partir"},
     {MainControl::MailLbl, 0, ROLE_SYSTEM_LINK, "Contacta conmigo ..."},
     {MainControl::WebLbl, 0, ROLE_SYSTEM_LINK, "Últimas versiones ..."},
-    {MainControl::Memo3, 1, ROLE_SYSTEM_TEXT, "Ayuda"},
-    {MainControl::Memo4, 2, ROLE_SYSTEM_TEXT, "Historia del programa."},
+    {MainControl::JoinFileEdt, 1, ROLE_SYSTEM_TEXT, "Archivo:"},
+    {MainControl::JoinFindBtn, 1, ROLE_SYSTEM_PUSHBUTTON, "Selecciona una de las partes, o su suma SHA-256"},
+    {MainControl::JoinDestEdt, 1, ROLE_SYSTEM_TEXT, "Destino:"},
+    {MainControl::JoinDestBtn, 1, ROLE_SYSTEM_PUSHBUTTON, "Elige la carpeta donde se escribe el archivo unido"},
+    {MainControl::JoinBtn, 1, ROLE_SYSTEM_PUSHBUTTON, "Unir"},
+    {MainControl::Memo3, 2, ROLE_SYSTEM_TEXT, "Ayuda"},
+    {MainControl::Memo4, 3, ROLE_SYSTEM_TEXT, "Historia del programa."},
 };
 
 TEST_F(KeyboardAndNames, EveryControlHasItsRoleAndAName) {
@@ -271,9 +276,9 @@ TEST_F(KeyboardAndNames, EveryControlHasItsRoleAndAName) {
     ASSERT_NE(strip.get(), nullptr);
     long count = 0;
     ASSERT_EQ(strip.get()->get_accChildCount(&count), S_OK);
-    ASSERT_EQ(count, 3);
-    const char* const tabs[] = {"Programa", "Ayuda", "Historia"};
-    for (long tab = 1; tab <= 3; ++tab) {
+    ASSERT_EQ(count, 4);
+    const char* const tabs[] = {"Programa", "Unir", "Ayuda", "Historia"};
+    for (long tab = 1; tab <= 4; ++tab) {
         Learnt learnt = Learn(strip.get(), tab);
         EXPECT_EQ(learnt.role, ROLE_SYSTEM_PAGETAB) << tab;
         EXPECT_EQ(learnt.name, tabs[tab - 1]);
@@ -315,15 +320,17 @@ TEST_F(KeyboardAndNames, AWholeRoadFromTheKeyboard) {
 
     // The pages turn with Ctrl+Tab and Ctrl+Shift+Tab, round the end, also from inside a box.
     test_keys::Chord({VK_CONTROL, VK_TAB});
-    EXPECT_TRUE(Await([&] { return ActivePage() == 1; }, "the help page"));
+    EXPECT_TRUE(Await([&] { return ActivePage() == 1; }, "the join page"));
     test_keys::Chord({VK_CONTROL, VK_TAB});
-    EXPECT_TRUE(Await([&] { return ActivePage() == 2; }, "the history page"));
+    EXPECT_TRUE(Await([&] { return ActivePage() == 2; }, "the help page"));
+    test_keys::Chord({VK_CONTROL, VK_TAB});
+    EXPECT_TRUE(Await([&] { return ActivePage() == 3; }, "the history page"));
     test_keys::Chord({VK_CONTROL, VK_TAB});
     EXPECT_TRUE(Await([&] { return ActivePage() == 0; }, "the first page again"));
     EXPECT_TRUE(HasFocus(Control(MainControl::Paginas))) << "the focus stays on the strip";
     ASSERT_TRUE(TabTo(MainControl::FileEdt, 1)) << "Tab goes from the strip to the file box";
     test_keys::Chord({VK_CONTROL, VK_SHIFT, VK_TAB});
-    EXPECT_TRUE(Await([&] { return ActivePage() == 2; }, "the history page from the file box"));
+    EXPECT_TRUE(Await([&] { return ActivePage() == 3; }, "the history page from the file box"));
     EXPECT_TRUE(AwaitFocus(Control(MainControl::Memo4), "the history text"));
     test_keys::Chord({VK_CONTROL, VK_TAB});
     EXPECT_TRUE(Await([&] { return ActivePage() == 0; }, "the first page from the history text"));

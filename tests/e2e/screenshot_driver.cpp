@@ -6,6 +6,9 @@
 #include "main_window_driver.h"
 #include "split_fixture.h"
 #include "splitter/Partir/Partir.h"
+#include "splitter/Thread/Sidecars.h"
+
+#include <algorithm>
 
 #include <cstdio>
 
@@ -82,12 +85,33 @@ int main(int argc, char** argv) {
         script.Stop();
         return 0;
     }
-    for (int tab : {1, 2}) {
+    for (int tab : {TMainForm::kAyudaPage, TMainForm::kHistoriaPage}) {
         form.Paginas.SetActiveTab(tab);
         Wait(500);
-        Capture(form.hwnd(), outFolder + (tab == 1 ? "\\main_ayuda.bmp" : "\\main_historia.bmp"));
+        Capture(form.hwnd(), outFolder + (tab == TMainForm::kAyudaPage ? "\\main_ayuda.bmp" : "\\main_historia.bmp"));
     }
-    form.Paginas.SetActiveTab(0);
+    // A set cut by another tool, numbered from 001, with its checksum file, found from its middle part.
+    {
+        const std::vector<char> bytes = test_support::Pattern(2500000, 5);
+        const std::string name = "copia de seguridad.tar";
+        for (int n = 0; n < 3; ++n) {
+            const size_t begin = static_cast<size_t>(n) * 1000000, end = std::min(bytes.size(), begin + 1000000);
+            test_support::WriteBytes(
+                dir / (name + ".00" + std::to_string(n + 1)),
+                std::vector<char>(bytes.begin() + static_cast<long>(begin), bytes.begin() + static_cast<long>(end)));
+        }
+        Sha256 sha;
+        sha.Update(bytes.data(), bytes.size());
+        test_support::WriteBytes(dir / (name + ".sha256"), [&] {
+            const std::string line = HexDigest(sha.Final()) + "  " + name + "\n";
+            return std::vector<char>(line.begin(), line.end());
+        }());
+        form.Paginas.SetActiveTab(TMainForm::kUnirPage);
+        form.TakeJoinFile(dir / (name + ".002"));
+        Wait(500);
+        Capture(form.hwnd(), outFolder + "\\main_unir.bmp");
+    }
+    form.Paginas.SetActiveTab(TMainForm::kProgramaPage);
 
     // A run held in the middle of its first file while the dialog is captured.
     split_test::ScriptedPrompts prompts;

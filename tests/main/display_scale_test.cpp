@@ -161,6 +161,28 @@ const char* MainControlName(MainControl control) {
         "Bevel2",
         "Memo3",
         "Memo4",
+        "Panel7",
+        "JoinFileLbl",
+        "JoinFileEdt",
+        "JoinFindBtn",
+        "JoinFoundBox",
+        "JoinNameCap",
+        "JoinNameLbl",
+        "JoinCountCap",
+        "JoinCountLbl",
+        "JoinTotalCap",
+        "JoinTotalLbl",
+        "JoinPartCap",
+        "JoinPartLbl",
+        "JoinCheckCap",
+        "JoinCheckLbl",
+        "JoinProblemsCap",
+        "JoinProblemsLbl",
+        "JoinDestLbl",
+        "JoinDestEdt",
+        "JoinDestBtn",
+        "JoinBevel",
+        "JoinBtn",
         "MailLbl",
         "WebLbl",
         "StatusBar1",
@@ -196,6 +218,10 @@ protected:
                 return form->Panel5.hwnd();
             case C::Panel6:
                 return form->Panel6.hwnd();
+            case C::Panel7:
+                return form->Panel7.hwnd();
+            case C::JoinFoundBox:
+                return form->JoinFoundBox.hwnd();
             case C::GroupBox1:
                 return form->GroupBox1.hwnd();
             case C::GroupBox2:
@@ -235,6 +261,28 @@ protected:
             &form->Bevel2,
             &form->Memo3,
             &form->Memo4,
+            &form->Panel7,
+            &form->JoinFileLbl,
+            &form->JoinFileEdt,
+            &form->JoinFindBtn,
+            &form->JoinFoundBox,
+            &form->JoinNameCap,
+            &form->JoinNameLbl,
+            &form->JoinCountCap,
+            &form->JoinCountLbl,
+            &form->JoinTotalCap,
+            &form->JoinTotalLbl,
+            &form->JoinPartCap,
+            &form->JoinPartLbl,
+            &form->JoinCheckCap,
+            &form->JoinCheckLbl,
+            &form->JoinProblemsCap,
+            &form->JoinProblemsLbl,
+            &form->JoinDestLbl,
+            &form->JoinDestEdt,
+            &form->JoinDestBtn,
+            &form->JoinBevel,
+            &form->JoinBtn,
             &form->MailLbl,
             &form->WebLbl,
             &form->StatusBar1,
@@ -317,7 +365,7 @@ protected:
         for (int tab = 0; tab < form->Paginas.TabCount(); ++tab) {
             const RECT rect = form->Paginas.TabRect(tab);
             EXPECT_EQ(form->Paginas.StripHeight(), Scale(winui::TabControl::kStripHeight));
-            const std::string captions[] = {"Programa", "Ayuda", "Historia"};
+            const std::string captions[] = {"Programa", "Unir", "Ayuda", "Historia"};
             ExpectFits("tab", form->Paginas.hwnd(), captions[tab],
                        SIZE{rect.right - rect.left - Scale(4), rect.bottom - rect.top - Scale(2)});
         }
@@ -401,8 +449,8 @@ protected:
     }
 
     void CheckAllPages() {
-        const char* pages[] = {"Programa", "Ayuda", "Historia"};
-        for (int tab = 0; tab < 3; ++tab) {
+        const char* pages[] = {"Programa", "Unir", "Ayuda", "Historia"};
+        for (int tab = 0; tab < 4; ++tab) {
             form->Paginas.SetActiveTab(tab);
             Settle();
             CheckMainWindow(pages[tab]);
@@ -470,7 +518,7 @@ TEST_F(DisplayScaleTest, MovedFrom96To144DpiTheWindowsLookAsStartedThereAndKeepT
     Add();
     ASSERT_EQ(form->ArchivosList.RowCount(), 1);
     form->ArchivosList.SetSelectedIndex(0);
-    form->Paginas.SetActiveTab(2);
+    form->Paginas.SetActiveTab(TMainForm::kHistoriaPage);
     Settle();
     const std::string file = form->FileEdt.Text(), size = form->ComboBox1.Text(),
                       original = form->OriginalFileSizeLbl.Text(), panel0 = Panel(0), panel1 = Panel(1),
@@ -480,8 +528,9 @@ TEST_F(DisplayScaleTest, MovedFrom96To144DpiTheWindowsLookAsStartedThereAndKeepT
     SendDpiChanged(form->hwnd(), 144, kMainClientWidth, kMainClientHeight);
     Settle();
     EXPECT_EQ(Dpi(), 144u);
-    EXPECT_EQ(form->Paginas.ActiveTab(), 2);
-    EXPECT_TRUE(form->Panel6.Visible() && !form->Panel4.Visible() && !form->Panel5.Visible());
+    EXPECT_EQ(form->Paginas.ActiveTab(), TMainForm::kHistoriaPage);
+    EXPECT_TRUE(form->Panel6.Visible() && !form->Panel4.Visible() && !form->Panel5.Visible() &&
+                !form->Panel7.Visible());
     EXPECT_EQ(form->FileEdt.Text(), file);
     EXPECT_EQ(form->ComboBox1.Text(), size);
     EXPECT_EQ(form->OriginalFileSizeLbl.Text(), original);

@@ -51,9 +51,22 @@ TEST_F(MainKeys, TabWalksTheStripThePageAndTheLinksBothWays) {
         const auto& [name, window] = order[i];
         EXPECT_TRUE(Focused(window)) << "Shift+Tab did not reach " << name;
     }
+    // On the "Unir" page the strip leads to its file box, its folder button and the destination; the
+    // destination's button and "Unir" wait for a set and are passed over.
+    Key({VK_CONTROL, VK_TAB});
+    EXPECT_EQ(form->Paginas.ActiveTab(), TMainForm::kUnirPage);
+    Key({VK_TAB});
+    EXPECT_TRUE(Focused(form->JoinFileEdt.hwnd()));
+    Key({VK_TAB});
+    EXPECT_TRUE(Focused(form->JoinFindBtn.hwnd()));
+    Key({VK_TAB});
+    EXPECT_TRUE(Focused(form->JoinDestEdt.hwnd()));
+    Key({VK_TAB});
+    EXPECT_TRUE(Focused(form->MailLbl.hwnd())) << "Tab leaves the page for the links";
     // On another page the strip leads to that page's text.
     Key({VK_CONTROL, VK_TAB});
-    EXPECT_EQ(form->Paginas.ActiveTab(), 1);
+    EXPECT_EQ(form->Paginas.ActiveTab(), TMainForm::kAyudaPage);
+    SetFocus(form->Paginas.hwnd());
     Key({VK_TAB});
     EXPECT_TRUE(Focused(form->Memo3.hwnd()));
     Key({VK_TAB});

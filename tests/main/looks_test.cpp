@@ -77,7 +77,7 @@ void SaveBmp(const std::string& path, const std::vector<std::uint32_t>& pixels, 
 
 // The recorded pictures: state and control, then the fingerprint.
 const std::map<std::string, std::uint64_t> kRecorded = {
-    {"start/window", 0x0798ae7c9712f098ull},    {"start/strip", 0x80a92e01127c0064ull},
+    {"start/window", 0xe79b1fe67a398a8full},    {"start/strip", 0xfd44486755ce971bull},
     {"start/file", 0xd129b524eedf67a9ull},      {"start/folder", 0xfc240c1decf5d42cull},
     {"start/sizes", 0xce5f1970966589ffull},     {"start/size", 0x70a41a3e6dcebc15ull},
     {"start/bytes", 0xa7d7912ac34ca8d2ull},     {"start/kb", 0x13124591428267f4ull},
@@ -86,10 +86,10 @@ const std::map<std::string, std::uint64_t> kRecorded = {
     {"start/split", 0x278d9de2336a754eull},     {"start/close", 0x46072d4ac262506aull},
     {"start/list", 0x525fe69c5c0b20f4ull},      {"start/mail", 0x2e7be6e2700a3354ull},
     {"start/web", 0x88dae834f749e708ull},       {"start/status", 0x814ce070a12bfdcfull},
-    {"help/window", 0x9c1a2244e52ad58cull},     {"help/strip", 0x63ce7688e63c4504ull},
-    {"help/memo", 0xb402e2f1d7beff66ull},       {"history/window", 0x3d523e6d72ee53e2ull},
-    {"history/strip", 0x674d571678ab2352ull},   {"history/memo", 0xee1ff17d75a4054dull},
-    {"picked/strip", 0xdb3e768c686756d7ull},    {"picked/file", 0xd129b524eedf67a9ull},
+    {"help/window", 0x0ba6c8be9fad5a0full},     {"help/strip", 0x0f814bf1ff155347ull},
+    {"help/memo", 0xb402e2f1d7beff66ull},       {"history/window", 0xfffcca0dbfa49e7dull},
+    {"history/strip", 0xa5bb12c12332269dull},   {"history/memo", 0xee1ff17d75a4054dull},
+    {"picked/strip", 0xbfde9a390827b520ull},    {"picked/file", 0xd129b524eedf67a9ull},
     {"picked/folder", 0xfc240c1decf5d42cull},   {"picked/sizes", 0x9b9f862dc3c2ef72ull},
     {"picked/size", 0x7dd54023e7a09d63ull},     {"picked/bytes", 0x342070014f796c9eull},
     {"picked/kb", 0xf1568d382aff871full},       {"picked/mg", 0x76727a98236bdf94ull},
@@ -197,11 +197,12 @@ protected:
 
 TEST_F(Looks, EveryPageAndEveryControlAtRestPickedAndListed) {
     Expect("start", FirstPage());
-    for (int tab : {1, 2}) {
+    for (int tab : {TMainForm::kAyudaPage, TMainForm::kHistoriaPage}) {
+        const bool help = tab == TMainForm::kAyudaPage;
         form->Paginas.SetActiveTab(tab);
-        Expect(tab == 1 ? "help" : "history", {{"window", form->hwnd()},
-                                               {"strip", form->Paginas.hwnd()},
-                                               {"memo", tab == 1 ? form->Memo3.hwnd() : form->Memo4.hwnd()}});
+        Expect(help ? "help" : "history", {{"window", form->hwnd()},
+                                           {"strip", form->Paginas.hwnd()},
+                                           {"memo", help ? form->Memo3.hwnd() : form->Memo4.hwnd()}});
     }
     form->Paginas.SetActiveTab(0);
 

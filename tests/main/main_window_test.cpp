@@ -44,12 +44,13 @@ TEST_F(MainWindowTest, StartsWithItsLayoutTextsAndOnlyPickingEnabled) {
     EXPECT_TRUE(form->Panel4.Visible());
     EXPECT_FALSE(form->Panel5.Visible());
     // The pages follow the tabs.
-    for (int tab : {1, 2, 0}) {
+    for (int tab : {1, 2, 3, 0}) {
         RECT rect = form->Paginas.TabRect(tab);
         SendMessageW(form->Paginas.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rect.left + 5, rect.top + 5));
-        EXPECT_EQ(form->Panel4.Visible(), tab == 0);
-        EXPECT_EQ(form->Panel5.Visible(), tab == 1);
-        EXPECT_EQ(form->Panel6.Visible(), tab == 2);
+        EXPECT_EQ(form->Panel4.Visible(), tab == TMainForm::kProgramaPage);
+        EXPECT_EQ(form->Panel7.Visible(), tab == TMainForm::kUnirPage);
+        EXPECT_EQ(form->Panel5.Visible(), tab == TMainForm::kAyudaPage);
+        EXPECT_EQ(form->Panel6.Visible(), tab == TMainForm::kHistoriaPage);
     }
     EXPECT_GT(form->Memo3.LineCount(), 20);
     EXPECT_GT(form->Memo4.LineCount(), 10);
@@ -151,6 +152,45 @@ TEST(MessageTable, EveryTextIsExact) {
         "no es un archivo",
         "el programa no puede acceder al archivo",
         "daría más de 2.147.483.647 partes",
+        "Se han unido las partes en \"%s\".\n\nSe ha comprobado que es idéntico al original.",
+        "Se han unido las partes en \"%s\".\n\nEstá completo, pero no se ha podido comprobar que sea idéntico al "
+        "original: junto a las partes no hay ninguna suma SHA-256 ni ningún restaurador con sus datos de comprobación.",
+        "El archivo unido no coincide con el original: alguna de las partes de \"%s\" está dañada.\n\nNo se ha "
+        "guardado nada.",
+        "No se pueden unir las partes de \"%s\":\n\n%s",
+        "Ya existe un archivo \"%s\": no se ha tocado y no se ha escrito nada.\n\nElija otra carpeta de destino.",
+        "El sistema de archivos de la unidad de destino no admite un archivo tan grande: \"%s\" tendría %s bytes y "
+        "caben como máximo %s. No se ha escrito nada.",
+        "No hay sitio en la unidad de destino: \"%s\" necesita %s bytes y sólo quedan %s libres. No se ha escrito "
+        "nada.",
+        "No se han podido unir las partes: %s (%s).\n\nNo se ha dejado ningún archivo a medias.",
+        "Se ha detenido la unión de las partes. No se ha dejado ningún archivo a medias.",
+        "no hay memoria suficiente para copiar las partes",
+        "no se pudo crear un archivo temporal en \"%s\"",
+        "no se pudo abrir la parte \"%s\"",
+        "no se pudo leer la parte \"%s\"",
+        "la parte \"%s\" cambió mientras se unía",
+        "no se pudo escribir \"%s\"",
+        "no se pudo terminar de escribir \"%s\"",
+        "no se pudo dar su nombre a \"%s\"",
+        "Falta la parte \"%s\"",
+        "La parte \"%s\" tiene %s bytes y debería tener %s",
+        "La última parte, \"%s\", tiene %s bytes: más que las demás (%s)",
+        "La parte \"%s\" está vacía",
+        "Las partes suman %s bytes y el archivo original tenía %s",
+        "Los números de las partes pasan de 2.147.483.647 partes",
+        "\"%s\" no tiene ninguna suma para este archivo: no se ha usado",
+        "Los datos de comprobación de \"%s\" no se pueden leer: no se han usado",
+        "… y %s más",
+        "La suma SHA-256 de \"%s\"",
+        "El tamaño y el CRC-32 guardados en \"%s\"",
+        "Sólo el tamaño de las partes: no se podrá comprobar que el archivo sea idéntico al original",
+        "No se pudo borrar el archivo temporal \"%s\": bórrelo usted.",
+        "no se pudo poner en marcha la unión",
+        "Este archivo no es una parte de un archivo partido (\"nombre.0\", \"nombre.001\"…) ni una suma SHA-256 que "
+        "nombre uno con sus partes al lado",
+        "Ninguno: están todas las partes",
+        "Seleccione la carpeta donde se escribe el archivo unido: %s",
     };
     int number = 1;
     for (const char* text : expected) {

@@ -58,7 +58,7 @@ protected:
 TEST_F(DropTest, OneFileIsTakenAsIfPickedInTheOpenDialog) {
     std::string file = MakeFile(dir, "uno.bin", 3 * 1048576 + 5);
     // Dropped while the help page is shown: the files are taken on the "Programa" page.
-    form->Paginas.SetActiveTab(1);
+    form->Paginas.SetActiveTab(TMainForm::kAyudaPage);
     Drop({file});
     EXPECT_EQ(form->Paginas.ActiveTab(), 0);
     EXPECT_TRUE(form->Panel4.Visible());

@@ -39,22 +39,8 @@ Found DialogShown() {
     return found;
 }
 
-// The text of the item selected in the browser's tree.
 std::string SelectedText(HWND dialog) {
-    HWND tree = FindWindowExW(dialog, nullptr, L"SysTreeView32", nullptr);
-    if (!tree)
-        return std::string();
-    auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
-    if (!item)
-        return std::string();
-    wchar_t text[MAX_PATH] = {};
-    TVITEMW tv{};
-    tv.mask = TVIF_TEXT;
-    tv.hItem = item;
-    tv.pszText = text;
-    tv.cchTextMax = MAX_PATH;
-    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
-    return winui::Narrow(text);
+    return test_support::BrowserSelection(dialog);
 }
 
 bool HasText(const Found& found, const std::string& text) {

@@ -6,6 +6,7 @@
 #include "winui/Utf8.h"
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <chrono>
 #include <filesystem>
@@ -120,6 +121,24 @@ inline std::vector<std::string> LabelTexts(HWND window) {
         },
         reinterpret_cast<LPARAM>(&texts));
     return texts;
+}
+
+// The text of the item selected in a folder browser's tree; empty when it has none.
+inline std::string BrowserSelection(HWND browser) {
+    HWND tree = FindWindowExW(browser, nullptr, L"SysTreeView32", nullptr);
+    if (!tree)
+        return std::string();
+    auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    if (!item)
+        return std::string();
+    wchar_t text[MAX_PATH] = {};
+    TVITEMW tv{};
+    tv.mask = TVIF_TEXT;
+    tv.hItem = item;
+    tv.pszText = text;
+    tv.cchTextMax = MAX_PATH;
+    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
+    return winui::Narrow(text);
 }
 
 inline void RemoveTree(const std::string& folder) {

@@ -26,6 +26,8 @@ public:
                   ++ends;
           }) {
         form.SetPartirFrm([this] { partir.ShowModal(); }, [this] { partir.StopRun(); });
+        form.SetJoinRunner(
+            [this](const JoinSet& set, const std::string& destination) { partir.ShowJoinModal(set, destination); });
         SetProbe({});
         form.Show();
         script = std::make_unique<main_test::DialogScript>(GetCurrentThreadId());

@@ -4,6 +4,7 @@
 
 #include "common/FileHandle.h"
 #include "splitter/Messages.h"
+#include "splitter/Thread/JoinSet.h"
 
 namespace {
 
@@ -35,16 +36,38 @@ void AddLine(std::string& list, const std::string& path, const char* why = nullp
         list += std::string(": ") + why;
 }
 
+// The files are members of one set of two or more parts (its parts, its checksum file): they go to the "Unir" page.
+std::optional<JoinSet> OneSetOf(const std::vector<std::string>& paths) {
+    std::optional<JoinSet> set;
+    for (const std::string& path : paths) {
+        if (IsNoFile(path))
+            return std::nullopt;
+        std::optional<JoinSet> found = FindJoinSet(path);
+        if (!found || found->PresentCount() < 2)
+            return std::nullopt;
+        if (set && (found->folder != set->folder || found->fileName != set->fileName))
+            return std::nullopt;
+        set = std::move(found);
+    }
+    return set;
+}
+
 } // namespace
 
 void TMainForm::FormDropFiles(const std::vector<std::string>& Files) {
     if (Files.empty())
         return;
-    // The files are taken on the "Programa" page, whichever page was shown.
-    Paginas.SetActiveTab(0);
     std::vector<std::string> paths;
     for (const std::string& file : Files)
         paths.push_back(file.empty() ? file : FullPath(file));
+    // A part of a set, or its checksum file, is taken on the "Unir" page; any other file on "Programa", whichever
+    // page was shown.
+    if (OneSetOf(paths)) {
+        Paginas.SetActiveTab(kUnirPage);
+        TakeJoinFile(paths[0]);
+        return;
+    }
+    Paginas.SetActiveTab(kProgramaPage);
 
     if (paths.size() == 1) {
         if (IsNoFile(paths[0]))

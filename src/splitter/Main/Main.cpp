@@ -133,6 +133,50 @@ winui::Window* TMainForm::WindowOf(MainControl control) {
             return &Memo3;
         case C::Memo4:
             return &Memo4;
+        case C::Panel7:
+            return &Panel7;
+        case C::JoinFileLbl:
+            return &JoinFileLbl;
+        case C::JoinFileEdt:
+            return &JoinFileEdt;
+        case C::JoinFindBtn:
+            return &JoinFindBtn;
+        case C::JoinFoundBox:
+            return &JoinFoundBox;
+        case C::JoinNameCap:
+            return &JoinNameCap;
+        case C::JoinNameLbl:
+            return &JoinNameLbl;
+        case C::JoinCountCap:
+            return &JoinCountCap;
+        case C::JoinCountLbl:
+            return &JoinCountLbl;
+        case C::JoinTotalCap:
+            return &JoinTotalCap;
+        case C::JoinTotalLbl:
+            return &JoinTotalLbl;
+        case C::JoinPartCap:
+            return &JoinPartCap;
+        case C::JoinPartLbl:
+            return &JoinPartLbl;
+        case C::JoinCheckCap:
+            return &JoinCheckCap;
+        case C::JoinCheckLbl:
+            return &JoinCheckLbl;
+        case C::JoinProblemsCap:
+            return &JoinProblemsCap;
+        case C::JoinProblemsLbl:
+            return &JoinProblemsLbl;
+        case C::JoinDestLbl:
+            return &JoinDestLbl;
+        case C::JoinDestEdt:
+            return &JoinDestEdt;
+        case C::JoinDestBtn:
+            return &JoinDestBtn;
+        case C::JoinBevel:
+            return &JoinBevel;
+        case C::JoinBtn:
+            return &JoinBtn;
         case C::MailLbl:
             return &MailLbl;
         case C::WebLbl:
@@ -201,6 +245,10 @@ HWND TMainForm::ParentOf(MainControl control) {
             return Panel5.hwnd();
         case C::Panel6:
             return Panel6.hwnd();
+        case C::Panel7:
+            return Panel7.hwnd();
+        case C::JoinFoundBox:
+            return JoinFoundBox.hwnd();
         case C::GroupBox1:
             return GroupBox1.hwnd();
         case C::GroupBox2:
@@ -211,26 +259,19 @@ HWND TMainForm::ParentOf(MainControl control) {
 }
 
 void TMainForm::CreateControls() {
-    // Creates a control at its row of the layout; the creation order is the Tab order and, where controls
-    // overlap, the first created lies on top.
     auto at = [this](MainControl control, auto& window, auto&&... settings) {
-        const RECT bounds = BoundsOf(control);
-        return window.Create(ParentOf(control), bounds.left, bounds.top, bounds.right - bounds.left,
-                             bounds.bottom - bounds.top, settings...);
+        return CreateAt(control, window, settings...);
     };
-    auto text = [](MainControl control) {
-        return std::string(MainLayout(control).text ? MainLayout(control).text : "");
-    };
-    auto hint = [](MainControl control) {
-        return std::string(MainLayout(control).hint ? MainLayout(control).hint : "");
-    };
+    auto text = MainLayoutText;
+    auto hint = MainLayoutHint;
 
     at(C::Paginas, Paginas);
-    Paginas.SetTabs({"Programa", "Ayuda", "Historia"});
+    Paginas.SetTabs({"Programa", "Unir", "Ayuda", "Historia"});
     at(C::Panel4, Panel4, true);
+    at(C::Panel7, Panel7, false);
     at(C::Panel5, Panel5, false);
     at(C::Panel6, Panel6, false);
-    for (winui::Panel* page : {&Panel4, &Panel5, &Panel6})
+    for (winui::Panel* page : {&Panel4, &Panel7, &Panel5, &Panel6})
         page->SetColor(Colour::Page);
 
     // The "Programa" page, in Tab order first.
@@ -297,6 +338,8 @@ void TMainForm::CreateControls() {
     at(C::Bevel1, Bevel1, winui::Bevel::Shape::TopLine, winui::Bevel::Style::Raised);
     at(C::Bevel2, Bevel2, winui::Bevel::Shape::BottomLine, winui::Bevel::Style::Raised);
 
+    CreateJoinPage();
+
     // The "Ayuda" and "Historia" pages.
     at(C::Memo3, Memo3, true);
     Memo3.SetColors(Colour::InfoBack, Colour::InfoText);
@@ -345,7 +388,9 @@ void TMainForm::NameForScreenReaders() {
     for (HWND size : {ComboBox1.hwnd(), ComboBox1.EditHandle()})
         winui::SetAccessibleName(size, label(C::GroupBox1));
     winui::SetAccessibleName(ArchivosList.hwnd(), kMainColumns[0].header);
-    winui::SetAccessibleName(Memo3.hwnd(), Paginas.TabCaption(1));
+    winui::SetAccessibleName(Memo3.hwnd(), Paginas.TabCaption(kAyudaPage));
+    winui::SetAccessibleName(JoinFileEdt.hwnd(), label(C::JoinFileLbl));
+    winui::SetAccessibleName(JoinDestEdt.hwnd(), label(C::JoinDestLbl));
     winui::SetAccessibleName(Memo4.hwnd(), MainLayout(C::Memo4).hint);
 }
 
@@ -355,7 +400,8 @@ void TMainForm::WireEvents() {
     OnCloseQuery = [this] { return FormCloseQuery(); };
     AcceptDroppedFiles([this](const std::vector<std::string>& files) { FormDropFiles(files); });
     Paginas.OnTabChanged = [this] { PaginasTabChanged(); };
-    for (winui::Container* area : std::initializer_list<winui::Container*>{&Paginas, &Panel4, &Panel5, &Panel6})
+    for (winui::Container* area :
+         std::initializer_list<winui::Container*>{&Paginas, &Panel4, &Panel7, &Panel5, &Panel6})
         area->OnMouseMove = [this](int, int) { Panel4MouseMove(); };
     Panel4.OnContextMenu = [this](HWND child, int x, int y) {
         if (child != ArchivosList.hwnd())
@@ -370,6 +416,9 @@ void TMainForm::WireEvents() {
         PopupMenu1.Popup(hwnd_, x, y);
     };
     FileEdt.OnChange = [this] { FileEdtChange(); };
+    JoinFindBtn.OnClick = [this] { JoinFindBtnClick(); };
+    JoinDestBtn.OnClick = [this] { JoinDestBtnClick(); };
+    JoinBtn.OnClick = [this] { JoinBtnClick(); };
     FileEdt.OnKeyPress = [this](wchar_t& key) { FileEdtKeyPress(key); };
     FindFileBtn.OnClick = [this] { FindFileBtnClick(); };
     ComboBox1.OnClick = [this] { ComboBox1Click(); };
@@ -401,6 +450,7 @@ void TMainForm::FormShow() {
     std::string folder = winui::Narrow(path);
     size_t slash = folder.find_last_of("\\/");
     OpenDialog1.InitialDir = slash == std::string::npos ? std::string() : folder.substr(0, slash);
+    JoinDialog.InitialDir = OpenDialog1.InitialDir;
     // The tab strip takes the keyboard first, as the page's Tab order begins there.
     SetFocus(Paginas.hwnd());
     if (!FStartFiles.empty())
@@ -410,9 +460,10 @@ void TMainForm::FormShow() {
 // The active tab changed: show its page alone.
 void TMainForm::PaginasTabChanged() {
     int tab = Paginas.ActiveTab();
-    Panel4.SetVisible(tab == 0);
-    Panel5.SetVisible(tab == 1);
-    Panel6.SetVisible(tab == 2);
+    Panel4.SetVisible(tab == kProgramaPage);
+    Panel7.SetVisible(tab == kUnirPage);
+    Panel5.SetVisible(tab == kAyudaPage);
+    Panel6.SetVisible(tab == kHistoriaPage);
 }
 
 // The next or the previous page, round the end. The focus, when it was on the page that goes, goes to the first
@@ -420,7 +471,7 @@ void TMainForm::PaginasTabChanged() {
 void TMainForm::TurnPage(int step) {
     HWND focus = GetFocus();
     bool onPage = false;
-    for (winui::Panel* page : {&Panel4, &Panel5, &Panel6})
+    for (winui::Panel* page : {&Panel4, &Panel7, &Panel5, &Panel6})
         onPage = onPage || (focus && page->Visible() && IsChild(page->hwnd(), focus));
     int count = Paginas.TabCount();
     Paginas.SetActiveTab(((Paginas.ActiveTab() + step) % count + count) % count);

@@ -3,6 +3,7 @@
 
 #include "common/FileHandle.h"
 #include "splitter/Main/MainLayout.h"
+#include "splitter/Thread/JoinSet.h"
 #include "winui/Bevel.h"
 #include "winui/FlatButton.h"
 #include "winui/FlatComboBox.h"
@@ -24,7 +25,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TMainForm : public winui::Form {
@@ -41,8 +44,30 @@ public:
     // texts leave free, and takes it back when the third is empty again.
     void SetStatusText(int panel, const std::string& text);
 
+    // Runs one join behind the progress dialog, modally; set once at start-up.
+    void SetJoinRunner(std::function<void(const JoinSet& set, const std::string& destination)> runJoin) {
+        FRunJoin = std::move(runJoin);
+    }
+
+    // The tabs, in their order on the strip.
+    enum Page { kProgramaPage, kUnirPage, kAyudaPage, kHistoriaPage };
+
     winui::TabControl Paginas;
     winui::Panel Panel4, Panel5, Panel6;
+    // The "Unir" page.
+    winui::Panel Panel7;
+    winui::Label JoinFileLbl;
+    winui::FlatEdit JoinFileEdt;
+    winui::FlatButton JoinFindBtn;
+    winui::GroupBox JoinFoundBox;
+    winui::Label JoinNameCap, JoinNameLbl, JoinCountCap, JoinCountLbl, JoinTotalCap, JoinTotalLbl, JoinPartCap,
+        JoinPartLbl, JoinCheckCap, JoinCheckLbl, JoinProblemsCap, JoinProblemsLbl;
+    winui::Label JoinDestLbl;
+    winui::FlatEdit JoinDestEdt;
+    winui::FlatButton JoinDestBtn;
+    winui::Bevel JoinBevel;
+    winui::FlatButton JoinBtn;
+    winui::OpenDialog JoinDialog;
     winui::Label GDSLabel2, GDSLabel;
     winui::Bevel ImageBevel;
     winui::Image GDSStdImage;
@@ -95,6 +120,15 @@ public:
     void Panel4MouseMove();
     void CloseBtnClick();
 
+    // The "Unir" page: a part or a checksum file chosen, a destination chosen, the join started.
+    void JoinFindBtnClick();
+    void JoinDestBtnClick();
+    void JoinBtnClick();
+    // Finds the set path belongs to and shows what was found; the destination becomes the parts' folder.
+    void TakeJoinFile(const std::string& path);
+    // The set shown on the page, if any.
+    const std::optional<JoinSet>& FoundSet() const { return FJoinSet; }
+
     // Files dropped on the window, or named on the command line: one is taken as if picked; several are each
     // added with the part size entered, or, with none entered, the first is picked and the others are named.
     void FormDropFiles(const std::vector<std::string>& Files);
@@ -117,7 +151,17 @@ protected:
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // Creates a control at its row of the layout; the creation order is the Tab order and, where controls
+    // overlap, the first created lies on top.
+    template <typename Control, typename... Settings>
+    bool CreateAt(MainControl control, Control& window, Settings&&... settings) {
+        const RECT bounds = BoundsOf(control);
+        return window.Create(ParentOf(control), bounds.left, bounds.top, bounds.right - bounds.left,
+                             bounds.bottom - bounds.top, std::forward<Settings>(settings)...);
+    }
     void CreateControls();
+    void CreateJoinPage();
+    void ShowJoinSet();
     void WireEvents();
     void NameForScreenReaders();
     HWND ParentOf(MainControl control);
@@ -158,6 +202,8 @@ private:
     int FSizeUnit = 0;
     std::function<void()> FShowPartirFrm;
     std::function<void()> FStopRun;
+    std::function<void(const JoinSet&, const std::string&)> FRunJoin;
+    std::optional<JoinSet> FJoinSet;
     bool FRunOn = false;         // the split command's run is on
     bool FCloseAfterRun = false; // a close request came during it
     std::vector<std::string> FStartFiles;

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 enum class MainControl {
     MainForm,
     Paginas,
@@ -33,6 +35,29 @@ enum class MainControl {
     Bevel2,
     Memo3,
     Memo4,
+    // The "Unir" page.
+    Panel7,
+    JoinFileLbl,
+    JoinFileEdt,
+    JoinFindBtn,
+    JoinFoundBox,
+    JoinNameCap,
+    JoinNameLbl,
+    JoinCountCap,
+    JoinCountLbl,
+    JoinTotalCap,
+    JoinTotalLbl,
+    JoinPartCap,
+    JoinPartLbl,
+    JoinCheckCap,
+    JoinCheckLbl,
+    JoinProblemsCap,
+    JoinProblemsLbl,
+    JoinDestLbl,
+    JoinDestEdt,
+    JoinDestBtn,
+    JoinBevel,
+    JoinBtn,
     MailLbl,
     WebLbl,
     StatusBar1,
@@ -48,6 +73,10 @@ struct MainLayoutRow {
 
 // The row of a control.
 const MainLayoutRow& MainLayout(MainControl control);
+
+// The row's caption or text, and its tool tip; empty for none.
+std::string MainLayoutText(MainControl control);
+std::string MainLayoutHint(MainControl control);
 
 // A control's rectangle within its parent at `dpi`.
 RECT MainLayoutBounds(MainControl control, UINT dpi);

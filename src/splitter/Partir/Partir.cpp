@@ -1,5 +1,6 @@
 #include "splitter/Partir/Partir.h"
 
+#include "splitter/JoinTexts.h"
 #include "splitter/Messages.h"
 #include "splitter/Partir/RunFailureText.h"
 #include "winui/Application.h"
@@ -122,7 +123,26 @@ HWND TPartirFrm::FocusTarget() {
 }
 
 int TPartirFrm::ShowModal() {
+    FJoinRun.reset();
+    return ShowRun();
+}
+
+int TPartirFrm::ShowJoinModal(JoinSet set, std::string destination) {
+    FJoinRun = JoinRun{std::move(set), std::move(destination)};
+    const int result = ShowRun();
+    FJoinRun.reset();
+    return result;
+}
+
+winui::Thread* TPartirFrm::RunningWorker() const {
+    if (FWorker)
+        return FWorker;
+    return FJoinWorker;
+}
+
+int TPartirFrm::ShowRun() {
     FLastReport.reset();
+    FLastJoin.reset();
     FStopAsked = false;
     // Every showing opens with the focus on pause or resume, whichever shows.
     FLastFocus = nullptr;
@@ -132,6 +152,15 @@ int TPartirFrm::ShowModal() {
         FLastReport.reset();
         if (!text.empty())
             ShowMessageText(text, MB_OK | MB_ICONEXCLAMATION);
+    }
+    if (FLastJoin) {
+        const JoinEnd end = FLastJoin->end;
+        const std::string text = JoinResultText(*FLastJoin);
+        FLastJoin.reset();
+        const UINT icon = end == JoinEnd::Verified || end == JoinEnd::Stopped ? MB_ICONINFORMATION
+                          : end == JoinEnd::Damaged                           ? MB_ICONERROR
+                                                                              : MB_ICONEXCLAMATION;
+        ShowMessageText(text, MB_OK | icon);
     }
     // A failure stays red on the task bar button while its box is up.
     FRunProgress.Close();
@@ -146,8 +175,16 @@ void TPartirFrm::FormActivate() {
 
 void TPartirFrm::Timer1Timer() {
     Timer1.SetEnabled(false);
-    if (FWorker)
+    if (RunningWorker())
         return;
+    if (FJoinRun) {
+        JoinWorkerOptions options = FJoinOptions;
+        options.stopAsked = FStopAsked;
+        FJoinWorker = StartJoinWorker(
+            FJoinRun->set, FJoinRun->destination, PB1, [this](TJoinThread& sender) { FTerminaJoin(sender); },
+            std::move(options));
+        return;
+    }
     SplitWorkerOptions options = FWorkerOptions;
     options.stopAsked = FStopAsked;
     options.standing = [this](const winui::JobStanding& standing) { FRunProgress.Show(standing); };
@@ -169,8 +206,8 @@ void TPartirFrm::Timer1Timer() {
 }
 
 void TPartirFrm::StopRun() {
-    if (FWorker)
-        FWorker->Terminate();
+    if (winui::Thread* worker = RunningWorker())
+        worker->Terminate();
     else if (IsModal())
         FStopAsked = true;
 }
@@ -187,15 +224,15 @@ void TPartirFrm::EndSession() {
 }
 
 void TPartirFrm::EndRun() {
-    if (!FWorker)
+    if (!RunningWorker())
         return;
-    FWorker->Terminate();
+    RunningWorker()->Terminate();
     // The worker's end comes through the message queue; a quit message met on the way is put back afterwards.
     bool quit = false;
     WPARAM quitCode = 0;
-    while (FWorker) {
+    while (RunningWorker()) {
         MSG msg;
-        while (FWorker && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        while (RunningWorker() && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) {
                 quit = true;
                 quitCode = msg.wParam;
@@ -204,7 +241,7 @@ void TPartirFrm::EndRun() {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }
-        if (FWorker)
+        if (RunningWorker())
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
     }
     FRunProgress.Close();
@@ -226,18 +263,25 @@ void TPartirFrm::FTerminaThread(TThreadFragmo& Sender) {
         Close();
 }
 
+void TPartirFrm::FTerminaJoin(TJoinThread& Sender) {
+    FJoinWorker = nullptr;
+    FLastJoin = Sender.Result();
+    if (IsModal())
+        Close();
+}
+
 void TPartirFrm::StopThreadBtnClick() {
-    if (!FWorker)
+    if (!RunningWorker())
         return;
-    FWorker->RequestPause();
+    RunningWorker()->RequestPause();
     FRunProgress.SetPaused(true);
     SwapPauseAndResume(ResumeThreadBtn, StopThreadBtn);
 }
 
 void TPartirFrm::ResumeThreadBtnClick() {
-    if (!FWorker)
+    if (!RunningWorker())
         return;
-    FWorker->RequestResume();
+    RunningWorker()->RequestResume();
     FRunProgress.SetPaused(false);
     SwapPauseAndResume(StopThreadBtn, ResumeThreadBtn);
 }
@@ -254,9 +298,9 @@ void TPartirFrm::SwapPauseAndResume(winui::FlatButton& shown, winui::FlatButton&
 }
 
 void TPartirFrm::TerminateThreadBtnClick() {
-    if (!FWorker)
+    if (!RunningWorker())
         return;
-    FWorker->Terminate();
+    RunningWorker()->Terminate();
 }
 
 LRESULT TPartirFrm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

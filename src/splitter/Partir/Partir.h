@@ -4,6 +4,7 @@
 
 #include "splitter/Partir/PartirLayout.h"
 #include "splitter/Partir/RunProgress.h"
+#include "splitter/Thread/JoinThread.h"
 #include "splitter/Thread/ThreadFragmo.h"
 #include "winui/Bevel.h"
 #include "winui/FlatButton.h"
@@ -33,9 +34,13 @@ public:
     // One run: shows the dialog modally until the run has ended, then, when the run failed or skipped a file
     // it could not open, tells the user in one box. Returns the modal result (IDCANCEL).
     int ShowModal() override;
+    // One join of set into destination, behind the same dialog: shows it modally until the join has ended, then
+    // the box that says how it ended. Returns the modal result (IDCANCEL).
+    int ShowJoinModal(JoinSet set, std::string destination);
 
     // What the next workers are started with (prompts answered by a script, probes); for tests.
     void SetWorkerOptions(SplitWorkerOptions options) { FWorkerOptions = std::move(options); }
+    void SetJoinOptions(JoinWorkerOptions options) { FJoinOptions = std::move(options); }
     // Stops a run that is still on and takes messages until its end has been handled; for the program's end,
     // which must not come while the worker still reads the list and drives the bar. Nothing when no run is on.
     void EndRun();
@@ -45,6 +50,8 @@ public:
 
     // The worker of the current run, or nullptr between runs and before the timer's tick.
     TThreadFragmo* Worker() const { return FWorker; }
+    // The worker of the current join, or nullptr.
+    TJoinThread* JoinWorker() const { return FJoinWorker; }
 
     // What the run shows outside the dialog: the task bar button, the status bar's third panel, the titles.
     RunProgress& Progress() { return FRunProgress; }
@@ -63,6 +70,8 @@ public:
     void Timer1Timer();
     // The worker's termination handler, on the UI thread, once per run.
     void FTerminaThread(TThreadFragmo& Sender);
+    // The join worker's termination handler, on the UI thread, once per join.
+    void FTerminaJoin(TJoinThread& Sender);
     void StopThreadBtnClick();
     void ResumeThreadBtnClick();
     void TerminateThreadBtnClick();
@@ -71,6 +80,15 @@ protected:
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // A join to run instead of a split.
+    struct JoinRun {
+        JoinSet set;
+        std::string destination;
+    };
+    // The showing of either kind of run, and the box after it.
+    int ShowRun();
+    // The worker of whichever run is on, or nullptr.
+    winui::Thread* RunningWorker() const;
     void CreateControls();
     winui::Window& WindowOf(PartirControl control);
     // Places every control again at the dialog's DPI.
@@ -92,5 +110,9 @@ private:
     bool FStopAsked = false; // a stop came before the worker of this showing started
     HWND FLastFocus = nullptr;
     std::optional<SplitReport> FLastReport;
+    std::optional<JoinRun> FJoinRun; // the join this showing runs; none for a split
+    JoinWorkerOptions FJoinOptions;
+    TJoinThread* FJoinWorker = nullptr;
+    std::optional<JoinResult> FLastJoin;
     RunProgress FRunProgress;
 };
