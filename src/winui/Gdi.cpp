@@ -2,6 +2,7 @@
 
 #include "common/Dpi.h"
 #include "winui/Palette.h"
+#include "winui/Picture.h"
 #include "winui/Utf8.h"
 
 #include <vector>
@@ -24,7 +25,15 @@ Font CreatePointFont(const std::string& face, int points, unsigned style, UINT d
 }
 
 HBITMAP LoadBitmapResource(const char* name, UINT flags) {
-    return static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), Widen(name).c_str(), IMAGE_BITMAP, 0, 0, flags));
+    HMODULE module = GetModuleHandleW(nullptr);
+    const std::wstring wide = Widen(name);
+    // A picture stored compressed, as a resource of type JPEG, is decoded into a DIB section.
+    if (HRSRC found = FindResourceW(module, wide.c_str(), L"JPEG")) {
+        HGLOBAL loaded = LoadResource(module, found);
+        const void* data = loaded ? LockResource(loaded) : nullptr;
+        return data ? DecodePicture(data, SizeofResource(module, found)) : nullptr;
+    }
+    return static_cast<HBITMAP>(LoadImageW(module, wide.c_str(), IMAGE_BITMAP, 0, 0, flags));
 }
 
 HBITMAP LoadScaledBitmap(const char* name, UINT dpi, UINT flags) {
