@@ -77,7 +77,7 @@ void SaveBmp(const std::string& path, const std::vector<std::uint32_t>& pixels, 
 
 // The recorded pictures: state and control, then the fingerprint.
 const std::map<std::string, std::uint64_t> kRecorded = {
-    {"start/window", 0xe79b1fe67a398a8full},    {"start/strip", 0xfd44486755ce971bull},
+    {"start/window", 0x89d6614c3e139614ull},    {"start/strip", 0x557aec7e2e241428ull},
     {"start/file", 0xd129b524eedf67a9ull},      {"start/folder", 0xfc240c1decf5d42cull},
     {"start/sizes", 0xce5f1970966589ffull},     {"start/size", 0x70a41a3e6dcebc15ull},
     {"start/bytes", 0xa7d7912ac34ca8d2ull},     {"start/kb", 0x13124591428267f4ull},
@@ -89,7 +89,7 @@ const std::map<std::string, std::uint64_t> kRecorded = {
     {"help/window", 0x0ba6c8be9fad5a0full},     {"help/strip", 0x0f814bf1ff155347ull},
     {"help/memo", 0xb402e2f1d7beff66ull},       {"history/window", 0xfffcca0dbfa49e7dull},
     {"history/strip", 0xa5bb12c12332269dull},   {"history/memo", 0xee1ff17d75a4054dull},
-    {"picked/strip", 0xbfde9a390827b520ull},    {"picked/file", 0xd129b524eedf67a9ull},
+    {"picked/strip", 0x750819414ccef2c3ull},    {"picked/file", 0xd129b524eedf67a9ull},
     {"picked/folder", 0xfc240c1decf5d42cull},   {"picked/sizes", 0x9b9f862dc3c2ef72ull},
     {"picked/size", 0x7dd54023e7a09d63ull},     {"picked/bytes", 0x342070014f796c9eull},
     {"picked/kb", 0xf1568d382aff871full},       {"picked/mg", 0x76727a98236bdf94ull},

@@ -10,6 +10,8 @@
 - both programs carry a manifest that asks for no elevation, and the splitter names its product;
 - both programs' manifests declare per-monitor DPI awareness (v2, then v1) with the older systems' true/pm;
 - the restorer carries its icon drawn at each display scale (its banner is drawn in code).
+- the 32-bit splitter stays within its budget of 600,000 bytes; the sizes of both programs and of the
+  splitter's pictures are printed.
 
 usage: shipped_images_test.py REPO_ROOT
 """
@@ -30,6 +32,9 @@ RT_MANIFEST = 24
 RT_GROUP_ICON = 14
 RT_VERSION = 16
 RESOURCE_DIRECTORY = 2
+RT_BITMAP = 2
+# The splitter that ships, at most this many bytes (the 64-bit build runs the tests and has no budget).
+SPLITTER_BUDGETS = {"win32": 600_000}
 
 
 class Resources:
@@ -136,6 +141,12 @@ def check(root, arch, faults):
     faults.extend(f"{arch}/restorer.exe: {fault}" for fault in restorer_scale_faults(Resources(restorer)))
 
     resources = Resources(splitter)
+    pictures = {"bitmaps": sum(len(v) for v in resources.of_type(RT_BITMAP)),
+                "JPEG": sum(len(v) for v in resources.of_type("JPEG"))}
+    print(f"{arch}: FragmoXL.exe's pictures: " + ", ".join(f"{k} {v:,} bytes" for k, v in pictures.items()))
+    budget = SPLITTER_BUDGETS.get(arch)
+    if budget is not None and len(splitter.data) > budget:
+        faults.append(f"{arch}/FragmoXL.exe: {len(splitter.data):,} bytes, past its budget of {budget:,}")
     template = resources.entries.get(("FILE", "RECUPERADOR_BASE", 3082))
     if template is None:
         faults.append(f"{arch}/FragmoXL.exe: no FILE/RECUPERADOR_BASE/3082 resource")
