@@ -9,7 +9,7 @@
   for its own architecture;
 - both programs carry a manifest that asks for no elevation, and the splitter names its product;
 - both programs' manifests declare per-monitor DPI awareness (v2, then v1) with the older systems' true/pm;
-- the restorer carries its icon drawn at each display scale (its banner is drawn in code).
+- the restorer carries its icon drawn at each display scale (its banner is drawn in code);
 - the 32-bit splitter stays within its budget of 600,000 bytes; the sizes of both programs and of the
   splitter's pictures are printed.
 
