@@ -9,7 +9,6 @@
 #include "splitter/Thread/PartTable.h"
 #include "splitter/Thread/Sidecars.h"
 #include "splitter/Thread/SourceFile.h"
-#include "winui/ListView.h"
 #include "winui/ProgressBar.h"
 #include "winui/UiDispatcher.h"
 #include "winui/Utf8.h"
@@ -94,8 +93,18 @@ private:
 } // namespace
 
 TThreadFragmo::TThreadFragmo(winui::ListView& listView, winui::ProgressBar& progressBar, SplitWorkerOptions options)
-    : winui::Thread(DispatcherOf(options)), FProgressBar(&progressBar), FListView(&listView),
+    : winui::Thread(DispatcherOf(options)), FProgressBar(&progressBar),
+      FListViewRows(std::make_unique<ListViewRows>(listView)), FRows(FListViewRows.get()),
       FOptions(std::move(options)) {
+    Setup();
+}
+
+TThreadFragmo::TThreadFragmo(SplitRows& rows, winui::ProgressBar& progressBar, SplitWorkerOptions options)
+    : winui::Thread(DispatcherOf(options)), FProgressBar(&progressBar), FRows(&rows), FOptions(std::move(options)) {
+    Setup();
+}
+
+void TThreadFragmo::Setup() {
     if (!FOptions.prompts) {
         FUiPrompts = std::make_unique<UiSplitPrompts>(Ui(), [this] { return Terminated(); });
         FOptions.prompts = FUiPrompts.get();
@@ -127,7 +136,7 @@ void TThreadFragmo::Execute() {
 
 void TThreadFragmo::OnStartFailed(DWORD error) {
     FReport = SplitReport{};
-    FReport.rowCount = FListView->RowCount();
+    FReport.rowCount = FRows->RowCount();
     FReport.end = SplitEnd::Failed;
     FReport.failure = SplitFailure{SplitOperation::StartWorker, std::string(), error};
 }
@@ -154,7 +163,7 @@ TThreadFragmo::CopyEnd TThreadFragmo::Failed(SplitOperation operation, const std
 
 void TThreadFragmo::SplitAll() {
     FReport = SplitReport{};
-    FReport.rowCount = FListView->RowCount();
+    FReport.rowCount = FRows->RowCount();
     for (int row = 0; row < FReport.rowCount; ++row) {
         if (!CheckPointAt(SplitProbe::Point::RowStart, row, 0)) {
             FReport.end = SplitEnd::Stopped;
@@ -163,6 +172,8 @@ void TThreadFragmo::SplitAll() {
         EntryReport entry;
         bool goOn = SplitEntry(row, entry);
         FReport.entries.push_back(entry);
+        if (FOptions.entryDone)
+            FOptions.entryDone(FReport);
         if (!goOn)
             return;
     }
@@ -186,7 +197,7 @@ struct TThreadFragmo::EntryWork {
 bool TThreadFragmo::SplitEntry(int row, EntryReport& entry) {
     EntryWork work;
     work.row = row;
-    work.path = FListView->Caption(row);
+    work.path = FRows->Path(row);
     work.fileName = FileNameOf(work.path);
     entry.path = work.path;
     Flow flow = ChooseDestination(work, entry);
@@ -256,7 +267,7 @@ TThreadFragmo::Flow TThreadFragmo::OpenSource(EntryWork& work, EntryReport& entr
     }
     FProgress->SetMaximum(work.before.size);
 
-    const CarriedPartSize partSize = ReadCarriedPartSize(FListView->SubItem(work.row, 0));
+    const CarriedPartSize partSize = ReadCarriedPartSize(FRows->PartSizeText(work.row));
     if (partSize.wholeBytes == 0) {
         Fail(SplitOperation::ParsePartSize, work.path, ERROR_INVALID_DATA);
         return Flow::EndRun;
@@ -389,9 +400,9 @@ char* TThreadFragmo::NextBlock() {
     return block;
 }
 
-TThreadFragmo* StartSplitWorker(winui::ListView& listView, winui::ProgressBar& progressBar, SplitEndHandler onTerminate,
-                                SplitWorkerOptions options) {
-    auto* worker = new TThreadFragmo(listView, progressBar, std::move(options));
+namespace {
+
+TThreadFragmo* StartWorker(TThreadFragmo* worker, SplitEndHandler onTerminate) {
     worker->SetFreeOnTerminate(true);
     worker->SetOnTerminate([worker, onTerminate] {
         if (onTerminate)
@@ -400,4 +411,16 @@ TThreadFragmo* StartSplitWorker(winui::ListView& listView, winui::ProgressBar& p
     if (worker->Start() == winui::Thread::StartResult::Ended)
         return nullptr; // its handler has run and it is gone
     return worker;
+}
+
+} // namespace
+
+TThreadFragmo* StartSplitWorker(winui::ListView& listView, winui::ProgressBar& progressBar, SplitEndHandler onTerminate,
+                                SplitWorkerOptions options) {
+    return StartWorker(new TThreadFragmo(listView, progressBar, std::move(options)), std::move(onTerminate));
+}
+
+TThreadFragmo* StartSplitWorker(SplitRows& rows, winui::ProgressBar& progressBar, SplitEndHandler onTerminate,
+                                SplitWorkerOptions options) {
+    return StartWorker(new TThreadFragmo(rows, progressBar, std::move(options)), std::move(onTerminate));
 }
