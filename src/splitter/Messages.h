@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <initializer_list>
 #include <string>
 
 // The table's texts by number. 1 to 9: the worker's folder browser (1) and question (9), the main window's boxes
@@ -31,6 +32,38 @@ enum class Message : int {
     WhyNotAFile = 16,
     WhyCannotAccess = 17,
     WhyTooManyParts = 18,
+    // A join (the "Unir" page and the console): how it ended (19 to 27), the step that failed (28 to 35), what
+    // is wrong with a set (36 to 44) and where its check comes from (45 to 47). Several "%s" are filled in order.
+    JoinedVerified = 19,   // "%s": the joined file
+    JoinedUnproven = 20,   // "%s": the joined file
+    JoinDamaged = 21,      // "%s": the joined file's name
+    JoinNotWhole = 22,     // "%s": the joined file's name, then the problems, one a line
+    JoinTargetExists = 23, // "%s": the file already there
+    JoinTooLarge = 24,     // the file, its size, the largest file the drive holds
+    JoinNoRoom = 25,       // the file, its size, the free bytes
+    JoinFailed = 26,       // the step (28 to 35), the system's reason
+    JoinStopped = 27,
+    JoinNoMemory = 28,
+    JoinCreateTemporary = 29, // "%s": the folder
+    JoinOpenPart = 30,        // "%s": the part
+    JoinReadPart = 31,
+    JoinPartChanged = 32,
+    JoinWriteTarget = 33, // "%s": the joined file
+    JoinFinishTarget = 34,
+    JoinRenameTarget = 35,
+    JoinMissingPart = 36,  // "%s": the part
+    JoinWrongSize = 37,    // the part, its bytes, the part size
+    JoinLastTooLarge = 38, // the part, its bytes, the part size
+    JoinEmptyPart = 39,    // the part
+    JoinSizeDiffers = 40,  // the parts' sum, the size recorded
+    JoinTooManyParts = 41,
+    JoinChecksumUnusable = 42, // the checksum file
+    JoinRestorerUnusable = 43, // the restorer
+    JoinMoreProblems = 44,     // how many more
+    JoinCheckSha256 = 45,      // the checksum file
+    JoinCheckRestorer = 46,    // the restorer
+    JoinCheckSizeOnly = 47,
+    JoinLeftBehind = 48, // a temporary file that could not be removed
 };
 
 // The text of a message, in the ANSI code page; fixed for the life of the program. An empty text for a number
@@ -40,6 +73,11 @@ const char* MessageText(Message number);
 // The text with its "%s" or "%d" replaced by value.
 std::string MessageWith(Message number, const std::string& value);
 std::string MessageWith(Message number, long long value);
+// The text with each "%s" replaced by the next of values, in order.
+std::string MessageWith(Message number, std::initializer_list<std::string> values);
+
+// A byte count with a point between each group of three digits: "4.294.967.295".
+std::string GroupedNumber(unsigned long long value);
 
 // "Fragmo XL [ <maker> ]": the caption of every box the splitter shows.
 const std::string& BoxCaption();
