@@ -3,6 +3,7 @@
 // console did before it had a console program beside it.
 #include "app/ConsoleCommand.h"
 #include "app/ConsoleExit.h"
+#include "app/ConsoleJoin.h"
 #include "app/ConsoleOutput.h"
 #include "app/ConsoleSplit.h"
 #include "app/ConsoleStop.h"
@@ -28,18 +29,18 @@ int Run() {
         case ConsoleMode::Wrong:
             output.Lines(ConsoleOutput::Stream::Err, command.error + "\nEscriba FragmoXL /? para ver cómo se usa.");
             return kExitWrongLine;
-        case ConsoleMode::Split: {
+        case ConsoleMode::Split:
+        case ConsoleMode::Join: {
             ConsoleStop stop;
-            int code = RunConsoleSplit(command, output, stop);
+            int code = command.mode == ConsoleMode::Split ? RunConsoleSplit(command, output, stop)
+                                                          : RunConsoleJoin(command, output, stop);
             stop.WorkEnded();
             return code;
         }
-        case ConsoleMode::Join:
         case ConsoleMode::Window:
             break;
     }
-    output.Lines(ConsoleOutput::Stream::Err, "La unión todavía no está disponible.");
-    return kExitWrongLine;
+    return StartWindowProgram();
 }
 
 } // namespace
