@@ -1,6 +1,6 @@
 // Runs a console program as a script does: CreateProcessW with its output and error streams on pipes, read
-// whole; the exit code; Ctrl+Break sent to it, in a process group of its own on this process's console. The
-// program is ended on every way out of a test, through a job that kills what it holds.
+// whole; the exit code; Ctrl+C pressed on its console (console_host.exe, see there). The program is ended on
+// every way out of a test, through a job that kills what it holds.
 #pragma once
 
 #include "winui/Utf8.h"
@@ -80,6 +80,14 @@ private:
     std::string text_;
 };
 
+// A program's path made absolute here, so that it names the same file from the program's own folder.
+inline std::wstring FullProgramPath(const std::string& exe) {
+    std::wstring wide = winui::Widen(exe);
+    wchar_t full[32768];
+    DWORD length = GetFullPathNameW(wide.c_str(), 32768, full, nullptr);
+    return length > 0 && length < 32768 ? std::wstring(full, length) : wide;
+}
+
 struct ConsoleResult {
     bool ended = false; // false: the time ran out and the program was killed
     DWORD code = 0;
@@ -89,26 +97,37 @@ struct ConsoleResult {
 
 class ConsoleProcess {
 public:
-    // ownGroup: the program gets a process group of its own, so that Ctrl+Break can be sent to it alone.
+    // host: console_host.exe, to start the program on a console of its own where Ctrl+C can be pressed (Stop);
+    // empty: the program is started directly.
     ConsoleProcess(const std::string& exe, const std::string& folder, const std::vector<std::string>& arguments,
-                   bool ownGroup = false) {
+                   const std::string& host = std::string()) {
         job_ = CreateJobObjectW(nullptr, nullptr);
         if (job_) {
             JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
             limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
             SetInformationJobObject(job_, JobObjectExtendedLimitInformation, &limits, sizeof limits);
         }
-        std::wstring line = QuotedArgument(winui::Widen(exe));
+        std::wstring program = FullProgramPath(exe);
+        std::wstring line = QuotedArgument(program);
         for (const std::string& argument : arguments)
             line += L" " + QuotedArgument(winui::Widen(argument));
+        DWORD flags = CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT;
+        if (!host.empty()) {
+            static int counter = 0;
+            const std::wstring name =
+                L"fragmo_console_stop_" + std::to_wstring(GetCurrentProcessId()) + L"_" + std::to_wstring(++counter);
+            stop_ = CreateEventW(nullptr, TRUE, FALSE, name.c_str());
+            program = FullProgramPath(host);
+            line = QuotedArgument(program) + L" " + name + L" " + line;
+            flags |= CREATE_NEW_CONSOLE;
+        }
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESTDHANDLES;
         startup.hStdInput = nullptr;
         startup.hStdOutput = out_.WriteEnd();
         startup.hStdError = err_.WriteEnd();
-        DWORD flags = CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT | (ownGroup ? CREATE_NEW_PROCESS_GROUP : 0);
-        started_ = CreateProcessW(winui::Widen(exe).c_str(), line.data(), nullptr, nullptr, TRUE, flags, nullptr,
+        started_ = CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, flags, nullptr,
                                   winui::Widen(folder).c_str(), &startup, &info_) != FALSE;
         if (!started_)
             error_ = GetLastError();
@@ -129,6 +148,8 @@ public:
             CloseHandle(info_.hThread);
             CloseHandle(info_.hProcess);
         }
+        if (stop_)
+            CloseHandle(stop_);
         if (job_)
             CloseHandle(job_);
     }
@@ -139,8 +160,8 @@ public:
     DWORD StartError() const { return error_; }
     bool Running() const { return started_ && WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT; }
 
-    // Ctrl+Break to the program's process group; it must have been started in a group of its own.
-    bool Break() const { return GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, info_.dwProcessId) != FALSE; }
+    // Ctrl+C on the program's console; it must have been started through the host.
+    bool Stop() const { return stop_ && SetEvent(stop_) != FALSE; }
 
     // Waits for the end, killing the program when the time runs out, and collects what it wrote.
     ConsoleResult Finish(int timeoutMs) {
@@ -160,6 +181,7 @@ public:
 
 private:
     HANDLE job_ = nullptr;
+    HANDLE stop_ = nullptr;
     PipeReader out_;
     PipeReader err_;
     PROCESS_INFORMATION info_{};
@@ -172,19 +194,6 @@ inline ConsoleResult RunConsole(const std::string& exe, const std::string& folde
                                 const std::vector<std::string>& arguments, int timeoutMs = 60000) {
     ConsoleProcess process(exe, folder, arguments);
     return process.Finish(timeoutMs);
-}
-
-// This process's own console, made when it has none, so that a child started on it can be sent Ctrl+Break.
-inline bool HaveConsole() {
-    if (GetConsoleWindow())
-        return true;
-    HANDLE probe = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, 0, nullptr);
-    if (probe != INVALID_HANDLE_VALUE) {
-        CloseHandle(probe);
-        return true;
-    }
-    return AllocConsole() != FALSE;
 }
 
 } // namespace console_test
