@@ -16,9 +16,9 @@ EntryReport Entry(const std::string& path, EntryOutcome outcome, DWORD error = 0
     return entry;
 }
 
-// An entry refused before its first part because a name it would write does not fit.
+// An entry refused before its first part because a name it would write does not fit, or is taken.
 EntryReport Refused(const std::string& path, NameProblem problem, const std::string& name) {
-    EntryReport entry = Entry(path, EntryOutcome::SkippedLongName, ERROR_FILENAME_EXCED_RANGE);
+    EntryReport entry = Entry(path, EntryOutcome::SkippedRefused, ERROR_FILENAME_EXCED_RANGE);
     entry.refusal = NameRefusal{problem, name};
     return entry;
 }
@@ -123,6 +123,14 @@ TEST(RunFailureText, TellsFailuresAndUnopenedFilesAndNothingElse) {
         {"refused for a name the restorer cannot hold",
          Report(SplitEnd::Completed, 1, {Refused(a, NameProblem::RestorerFields, "a.avi")}),
          {"\"" + a + "\": el nombre no cabe en el restaurador y no se ha partido ("}},
+        {"refused for a file beside the parts already there",
+         Report(SplitEnd::Completed, 1, {[&] {
+                    EntryReport entry = Refused(a, NameProblem::Exists, "D:\\p\\a.avi.sha256");
+                    entry.error = ERROR_FILE_EXISTS;
+                    return entry;
+                }()}),
+         {"\"" + a + "\": ya existe el archivo \"D:\\p\\a.avi.sha256\" y no se ha partido (" +
+          SystemErrorText(ERROR_FILE_EXISTS) + ").\n"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -10,6 +10,7 @@
 
 #include <bcrypt.h>
 
+#include <algorithm>
 #include <string_view>
 
 namespace {
@@ -215,34 +216,131 @@ TEST(Sidecars, TheWorkerWritesTheFilesWithTheSystemsSha256) {
     }
 }
 
-// A sidecar that cannot be written ends the run like a restorer that cannot be: named, with the reason, and
-// the files already written whole stay.
-TEST(Sidecars, AScriptThatCannotBeWrittenEndsTheRunNamingIt) {
-    TempDir source, out;
+// A file of the user's under a sidecar's name refuses its entry before the first part, naming the file, and the
+// run goes on with the next entry; the file stays byte for byte as it was. A folder of that name is refused alike.
+TEST(Sidecars, AFileAlreadyUnderASidecarsNameRefusesItsEntryBeforeItsFirstPart) {
     const std::string name = "datos.bin";
+    const std::vector<char> mine = Pattern(777, 21);
+    struct Case {
+        std::string taken;
+        bool folder;
+    };
+    const Case cases[] = {
+        {ChecksumFileName(name), false},
+        {CmdJoinerName(name), false},
+        {ShJoinerName(name), false},
+        {CmdJoinerName(name), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.taken + (c.folder ? " (a folder)" : ""));
+        TempDir source, out;
+        WriteBytes(source / name, Pattern(2500, 9));
+        WriteBytes(source / "luego.bin", Pattern(1500, 8));
+        if (c.folder)
+            ASSERT_TRUE(CreateDirectoryA((out / c.taken).c_str(), nullptr));
+        else
+            WriteBytes(out / c.taken, mine);
+        SplitFixture fx;
+        fx.AddEntry(source / name, 1000);
+        fx.AddEntry(source / "luego.bin", 1000);
+        fx.prompts.folders = {out.path(), out.path()};
+        SplitWorkerOptions options = fx.Options();
+        options.writeSidecars = {};
+        ASSERT_TRUE(fx.Run(std::move(options)));
+        ASSERT_EQ(fx.report.end, SplitEnd::Completed);
+        ASSERT_EQ(fx.report.entries.size(), 2u);
+        const EntryReport& refused = fx.report.entries[0];
+        EXPECT_EQ(refused.outcome, EntryOutcome::SkippedRefused);
+        EXPECT_EQ(refused.refusal.problem, NameProblem::Exists);
+        EXPECT_EQ(refused.refusal.name, out / c.taken);
+        EXPECT_EQ(refused.error, static_cast<DWORD>(ERROR_FILE_EXISTS));
+        EXPECT_EQ(fx.report.entries[1].outcome, EntryOutcome::Split) << "the run goes on";
+        // Nothing of the refused entry was written; the next one has all its files.
+        std::vector<std::string> expected = {c.taken, "luego.bin.0", "luego.bin.1"};
+        for (const std::string& sidecar : SidecarNames("luego.bin"))
+            expected.push_back(sidecar);
+        std::sort(expected.begin(), expected.end());
+        std::vector<std::string> names = test_support::FolderNames(out.path());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, expected);
+        ASSERT_EQ(fx.Restorers().size(), 1u);
+        EXPECT_EQ(fx.Restorers()[0].fileName, "luego.bin");
+        if (!c.folder) {
+            EXPECT_TRUE(ReadBytes(out / c.taken) == mine) << "the user's file was changed";
+        }
+        const std::string text = RunFailureText(fx.report);
+        std::string told = std::string(1, '"').append(source / name);
+        told.append("\": ya existe el archivo \"").append(out / c.taken).append("\" y no se ha partido (");
+        EXPECT_NE(text.find(told), std::string::npos) << text;
+    }
+}
+
+// A batch split into the sources' own folder whose later entry bears an earlier entry's checksum name: the earlier
+// entry is refused, so the later one's source is never written over, and the later one is split whole.
+TEST(Sidecars, AnEntryWhoseChecksumNameIsALaterEntrysSourceIsRefused) {
+    TempDir folder;
+    const std::vector<char> first = Pattern(2500, 31), second = Pattern(1200, 32);
+    WriteBytes(folder / "foo", first);
+    WriteBytes(folder / "foo.sha256", second);
+    SplitFixture fx;
+    fx.AddEntry(folder / "foo", 1000);
+    fx.AddEntry(folder / "foo.sha256", 1000);
+    fx.prompts.folders = {folder.path(), folder.path()};
+    SplitWorkerOptions options = fx.Options();
+    options.writeSidecars = {};
+    ASSERT_TRUE(fx.Run(std::move(options)));
+    ASSERT_EQ(fx.report.end, SplitEnd::Completed);
+    ASSERT_EQ(fx.report.entries.size(), 2u);
+    EXPECT_EQ(fx.report.entries[0].outcome, EntryOutcome::SkippedRefused);
+    EXPECT_EQ(fx.report.entries[0].refusal.problem, NameProblem::Exists);
+    EXPECT_EQ(fx.report.entries[0].refusal.name, folder / "foo.sha256");
+    EXPECT_FALSE(Exists(folder / "foo.0"));
+    EXPECT_TRUE(ReadBytes(folder / "foo.sha256") == second) << "a later entry's source was written over";
+    EXPECT_TRUE(ReadBytes(folder / "foo") == first);
+    EXPECT_EQ(fx.report.entries[1].outcome, EntryOutcome::Split);
+    EXPECT_EQ(FileText(folder / "foo.sha256.sha256"), ChecksumLine(SystemSha256(second), "foo.sha256"));
+    EXPECT_TRUE(ReadBytes(folder / "foo.sha256.1") == std::vector<char>(second.begin() + 1000, second.end()));
+    const std::string text = RunFailureText(fx.report);
+    std::string told = std::string(1, '"').append(folder / "foo");
+    told.append("\": ya existe el archivo \"").append(folder / "foo.sha256").append("\" y no se ha partido (");
+    EXPECT_NE(text.find(told), std::string::npos) << text;
+}
+
+// A file that appears under a sidecar's name after the entry was checked, while its parts are written, is never
+// written over either: the run ends there like a restorer that cannot be written, naming the file with the reason,
+// and the files already written whole stay.
+TEST(Sidecars, AFileThatAppearsUnderASidecarsNameMidRunEndsTheRunAndStaysAsItIs) {
+    const std::string name = "datos.bin";
+    const std::vector<char> mine = Pattern(300, 22);
+    TempDir source, out;
     WriteBytes(source / name, Pattern(2500, 9));
     WriteBytes(source / "luego.bin", Pattern(100, 9));
-    // A folder where the batch file would go: no file can be created there.
-    ASSERT_TRUE(CreateDirectoryA((out / CmdJoinerName(name)).c_str(), nullptr));
     SplitFixture fx;
     fx.AddEntry(source / name, 1000);
     fx.AddEntry(source / "luego.bin", 1000);
     fx.prompts.folders = {out.path(), out.path()};
     SplitWorkerOptions options = fx.Options();
     options.writeSidecars = {};
+    const std::string appearing = out / CmdJoinerName(name);
+    options.probe = [&](const SplitProbe& probe) {
+        if (probe.point == SplitProbe::Point::PartDone && probe.row == 0 && probe.part == 0)
+            WriteBytes(appearing, mine);
+    };
     ASSERT_TRUE(fx.Run(std::move(options)));
     EXPECT_EQ(fx.handlerRuns, 1);
     ASSERT_EQ(fx.report.end, SplitEnd::Failed);
     ASSERT_TRUE(fx.report.failure);
     EXPECT_EQ(fx.report.failure->operation, SplitOperation::WriteJoiner);
-    EXPECT_EQ(fx.report.failure->path, out / CmdJoinerName(name));
+    EXPECT_EQ(fx.report.failure->path, appearing);
+    EXPECT_EQ(fx.report.failure->error, static_cast<DWORD>(ERROR_FILE_EXISTS));
     EXPECT_EQ(fx.report.entries.size(), 1u) << "the later file is not split";
+    EXPECT_TRUE(ReadBytes(appearing) == mine) << "the file that appeared was written over";
     EXPECT_TRUE(Exists(out / ChecksumFileName(name)));
     EXPECT_FALSE(Exists(out / ShJoinerName(name)));
     EXPECT_FALSE(Exists(out / "luego.bin.0"));
     const std::string text = RunFailureText(fx.report);
     std::string expected = std::string(1, '"').append(source / name);
-    expected.append("\": no se pudo escribir el script que une las partes \"").append(out / CmdJoinerName(name));
+    expected.append("\": no se pudo escribir el script que une las partes \"").append(appearing);
     EXPECT_NE(text.find(expected.append("\" (")), std::string::npos) << text;
 }
 

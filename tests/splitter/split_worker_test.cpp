@@ -373,7 +373,7 @@ TEST(SplitWorker, APartNamePastTheLongestNameIsRefusedBeforeAnyPartIsWritten) {
         EXPECT_EQ(fx.handlerRuns, 1);
         EXPECT_EQ(fx.report.end, SplitEnd::Completed);
         ASSERT_EQ(fx.report.entries.size(), 1u);
-        EXPECT_EQ(fx.report.entries[0].outcome, EntryOutcome::SkippedLongName);
+        EXPECT_EQ(fx.report.entries[0].outcome, EntryOutcome::SkippedRefused);
         EXPECT_EQ(fx.report.entries[0].refusal.problem, NameProblem::NameTooLong);
         EXPECT_EQ(fx.report.entries[0].refusal.name, c.refused) << "the refusal names the file";
         EXPECT_EQ(fx.report.entries[0].error, static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));

@@ -81,6 +81,8 @@ std::string RefusalText(const NameRefusal& refusal) {
             return "el nombre " + Quoted(refusal.name) + " sería demasiado largo";
         case NameProblem::PathTooLong:
             return "la ruta " + Quoted(refusal.name) + " sería demasiado larga";
+        case NameProblem::Exists:
+            return "ya existe el archivo " + Quoted(refusal.name);
     }
     return std::string();
 }
@@ -110,7 +112,7 @@ std::string EntryFailureText(const SplitReport& report, const EntryReport& entry
         case EntryOutcome::SkippedNotOpened:
             return Quoted(entry.path) + ": no se pudo abrir el archivo y no se ha partido (" +
                    SystemErrorText(entry.error) + ").\n";
-        case EntryOutcome::SkippedLongName:
+        case EntryOutcome::SkippedRefused:
             return Quoted(entry.path) + ": " + RefusalText(entry.refusal) + " y no se ha partido (" +
                    SystemErrorText(entry.error) + ").\n";
         case EntryOutcome::Failed:

@@ -3,6 +3,8 @@
 #include "splitter/Messages.h"
 #include "splitter/Thread/PartNaming.h"
 #include "splitter/Thread/RestorerEmission.h"
+#include "splitter/Thread/Sidecars.h"
+
 namespace {
 
 // The length the system sees: the text as the file calls pass it on.
@@ -18,9 +20,8 @@ std::vector<std::string> EntryFileNames(const std::string& fileName, int64_t par
     if (partCount > 0)
         names.push_back(PartFileName(fileName, static_cast<int>(partCount - 1)));
     names.push_back(MessageText(Message::RestorerPrefix) + fileName + MessageText(Message::RestorerExtension));
-    names.push_back(fileName + ".sha256");
-    names.push_back("Unir " + fileName + ".cmd");
-    names.push_back("unir " + fileName + ".sh");
+    for (std::string& name : SidecarNames(fileName))
+        names.push_back(std::move(name));
     return names;
 }
 

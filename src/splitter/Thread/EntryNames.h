@@ -20,11 +20,12 @@ enum class NameProblem {
     RestorerFields, // the restorer image cannot hold the name (FitsPatchBlock)
     NameTooLong,    // a file's name passes kMaxNameUnits
     PathTooLong,    // folder and name together pass kMaxPathUnits
+    Exists,         // a file or folder of a name written beside the parts is already in the destination
 };
 
 struct NameRefusal {
     NameProblem problem = NameProblem::NameTooLong;
-    std::string name; // the file name, the name that is too long, or the whole path that is
+    std::string name; // the file name, the name that is too long, or the whole path that is too long or taken
 };
 
 // The names written for fileName cut into partCount parts: the last part's (the longest of the parts'), the

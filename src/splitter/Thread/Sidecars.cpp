@@ -293,11 +293,12 @@ fi
 exit 0
 )";
 
-// Writes text to path, replacing a file of that name; the failure, if any, with the file removed.
+// Writes text to path as a new file: a file of that name already there is never opened, and the write fails with
+// ERROR_FILE_EXISTS. The failure, if any, with the file this call created removed.
 std::optional<SplitFailure> WriteWhole(SplitOperation operation, const std::string& path, const std::string& text) {
     const std::wstring systemPath = winui::SystemPath(path);
     FileHandle file(
-        CreateFileW(systemPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        CreateFileW(systemPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsOpen())
         return SplitFailure{operation, path, GetLastError()};
     DWORD error = 0;
@@ -338,6 +339,19 @@ std::string CmdJoinerName(const std::string& name) {
 
 std::string ShJoinerName(const std::string& name) {
     return "unir " + name + ".sh";
+}
+
+std::vector<std::string> SidecarNames(const std::string& name) {
+    return {ChecksumFileName(name), CmdJoinerName(name), ShJoinerName(name)};
+}
+
+std::optional<std::string> ExistingSidecar(const std::string& folder, const std::string& name) {
+    for (const std::string& sidecar : SidecarNames(name)) {
+        const std::string path = folder + sidecar;
+        if (GetFileAttributesW(winui::SystemPath(path).c_str()) != INVALID_FILE_ATTRIBUTES)
+            return path;
+    }
+    return std::nullopt;
 }
 
 std::string ChecksumLine(const Sha256Digest& digest, const std::string& name) {

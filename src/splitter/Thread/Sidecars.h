@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // What the joiners need to know of the file: its name (UTF-8), its parts, its size and its digest.
 struct JoinedFile {
@@ -26,6 +27,14 @@ std::string HexDigest(const Sha256Digest& digest);
 std::string ChecksumFileName(const std::string& name);
 std::string CmdJoinerName(const std::string& name);
 std::string ShJoinerName(const std::string& name);
+
+// The three, in the order WriteSidecars writes them.
+std::vector<std::string> SidecarNames(const std::string& name);
+
+// The whole path of the first of them that is already in folder (which ends with a backslash), as a file or a
+// folder; nothing when none is. The worker asks before an entry's first part, so that a file of the user's is
+// refused while nothing is written, instead of found in the way after the last part.
+std::optional<std::string> ExistingSidecar(const std::string& folder, const std::string& name);
 
 // One line as sha256sum writes it: the digest, two blanks, the name in UTF-8 and LF. (Its escaped form, for
 // names with a backslash or a line break, is never needed: no Windows name holds either.)
@@ -44,7 +53,8 @@ std::string CmdQuoted(const std::string& name);
 // The name as one single-quoted shell word.
 std::string ShQuoted(const std::string& name);
 
-// Writes the three files into folder (which ends with a backslash), replacing files of the same names.
-// Returns the failure that must end the run, naming the file; a file that could not be written whole is removed.
+// Writes the three files into folder (which ends with a backslash) as new files: one whose name is taken fails
+// with ERROR_FILE_EXISTS, and the file there is left as it is. Returns the failure that must end the run, naming
+// the file; a file that could not be written whole is removed.
 std::optional<SplitFailure> WriteSidecars(const std::string& folder, const std::string& fileName, int partCount,
                                           const FileCheck& check);

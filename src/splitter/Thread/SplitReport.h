@@ -40,7 +40,8 @@ enum class EntryOutcome {
     Split,            // every part and the restorer were written
     SkippedNoFolder,  // the user chose no folder and declined the source's own folder
     SkippedNotOpened, // the source could not be opened; error holds the Win32 code
-    SkippedLongName,  // a name the entry would write cannot be written there (refusal); nothing was written
+    SkippedRefused,   // a name the entry would write cannot be written there, or is taken (refusal); nothing
+                      // was written
     Stopped,          // a stop request ended the run while this entry's parts were being written
     Failed,           // the run's failure happened on this entry
 };
@@ -50,8 +51,8 @@ struct EntryReport {
     std::string folder; // the destination folder, with its final backslash, once settled
     EntryOutcome outcome = EntryOutcome::Failed;
     int partCount = 0;   // parts completely written; only these stay on disk
-    DWORD error = 0;     // for SkippedNotOpened and SkippedLongName
-    NameRefusal refusal; // for SkippedLongName
+    DWORD error = 0;     // for SkippedNotOpened and SkippedRefused
+    NameRefusal refusal; // for SkippedRefused
     // The part that was being written when the run ended (a stop or a failure). It is removed, so that only
     // whole parts stay, unless the removal failed too (incompleteLeft).
     std::string incompletePart;

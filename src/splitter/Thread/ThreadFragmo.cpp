@@ -253,7 +253,7 @@ TThreadFragmo::Flow TThreadFragmo::ChooseDestination(EntryWork& work, EntryRepor
 }
 
 // Opens and measures the source and settles the part size; refuses the row, with nothing written, when a name
-// it would write cannot be written in its destination.
+// it would write cannot be written in its destination or a file beside the parts would be written over one there.
 TThreadFragmo::Flow TThreadFragmo::OpenSource(EntryWork& work, EntryReport& entry) {
     if (!OpenSourceFile(work.path, work.source)) {
         entry.outcome = EntryOutcome::SkippedNotOpened;
@@ -280,9 +280,16 @@ TThreadFragmo::Flow TThreadFragmo::OpenSource(EntryWork& work, EntryReport& entr
         return Flow::EndRun;
     }
     if (std::optional<NameRefusal> refusal = CheckEntryNames(work.destination, work.fileName, partCount)) {
-        entry.outcome = EntryOutcome::SkippedLongName;
+        entry.outcome = EntryOutcome::SkippedRefused;
         entry.error = ERROR_FILENAME_EXCED_RANGE;
         entry.refusal = *refusal;
+        return Flow::NextRow;
+    }
+    // The files beside the parts are never written over a file of the user's (or a later entry's source).
+    if (std::optional<std::string> taken = ExistingSidecar(work.destination, work.fileName)) {
+        entry.outcome = EntryOutcome::SkippedRefused;
+        entry.error = ERROR_FILE_EXISTS;
+        entry.refusal = NameRefusal{NameProblem::Exists, *taken};
         return Flow::NextRow;
     }
     return Flow::Next;
