@@ -76,8 +76,9 @@ private:
     size_t row_ = 0;
 };
 
-// Why the window's Add would not take a file, as the words after its name; nothing when it would.
-std::optional<std::string> AddRefusal(const std::string& path, double partBytes) {
+// Why the window's Add would not take a file, as the words after its name; nothing when it would, and then its
+// size in size.
+std::optional<std::string> AddRefusal(const std::string& path, double partBytes, int64_t& size) {
     const std::wstring system = winui::SystemPath(path);
     DWORD attributes = GetFileAttributesW(system.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
@@ -85,10 +86,11 @@ std::optional<std::string> AddRefusal(const std::string& path, double partBytes)
     // No other opener while the size is read, as when the window picks a file.
     FileHandle file(
         CreateFileW(system.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    LARGE_INTEGER size{};
-    if (!file.IsOpen() || !GetFileSizeEx(file.Get(), &size))
+    LARGE_INTEGER measured{};
+    if (!file.IsOpen() || !GetFileSizeEx(file.Get(), &measured))
         return std::string(MessageText(Message::WhyCannotAccess)) + " (" + SystemErrorText(GetLastError()) + ")";
-    if (PartCount(size.QuadPart, CarryPartSize(partBytes).wholeBytes) > kMaxPartCount)
+    size = measured.QuadPart;
+    if (PartCount(size, CarryPartSize(partBytes).wholeBytes) > kMaxPartCount)
         return std::string(MessageText(Message::WhyTooManyParts));
     // The window asks whether to take the mark off; a script is never asked, and no source is changed.
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
@@ -149,12 +151,13 @@ int RunConsoleSplit(const ConsoleCommand& command, ConsoleOutput& output, Consol
     std::vector<FixedSplitRows::Row> taken;
     for (const std::string& file : command.files) {
         std::string path = FullPathOf(file);
-        if (std::optional<std::string> why = AddRefusal(path, command.partBytes)) {
+        int64_t size = 0;
+        if (std::optional<std::string> why = AddRefusal(path, command.partBytes, size)) {
             output.Lines(Stream::Err, Quoted(path) + ": " + *why + "; no se ha partido.");
             anyRefused = true;
             continue;
         }
-        taken.push_back(FixedSplitRows::Row{path, partSizeText});
+        taken.push_back(FixedSplitRows::Row{path, partSizeText, size});
     }
     if (taken.empty())
         return stop.Asked() ? kExitStopped : kExitFileFailed;

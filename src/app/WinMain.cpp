@@ -15,9 +15,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
         application.SetTitle(maker::kProduct);
         // The first window created is the application's main window; closing it ends the program.
         TMainForm MainForm;
-        TPartirFrm PartirFrm(MainForm, MainForm.ArchivosList, [&MainForm](int panel, const std::string& text) {
-            MainForm.StatusBar1.SetPanelText(panel, text);
-        });
+        TPartirFrm PartirFrm(MainForm, MainForm.ArchivosList,
+                             [&MainForm](int panel, const std::string& text) { MainForm.SetStatusText(panel, text); });
         MainForm.SetPartirFrm([&PartirFrm] { PartirFrm.ShowModal(); }, [&PartirFrm] { PartirFrm.StopRun(); });
         // Files named on the command line (Send To, "Open with") are taken as dropped on the window.
         MainForm.TakeFilesWhenShown(winui::CommandLineArguments());

@@ -4,6 +4,7 @@
 #include "restorer/outcome_text.h"
 #include "restorer/patch_image.h"
 #include "restorer/progress.h"
+#include "restorer/taskbar.h"
 #include "restorer/text.h"
 
 namespace {
@@ -95,6 +96,7 @@ void SetBoxCaption(const wchar_t* caption) {
 
 void AttachRestoreThread(KernelHandle* holder) {
     gThread = holder;
+    UseTaskbarCalls(&kShellTaskbarCalls);
 }
 
 void StartRestore(HWND window) {
@@ -137,6 +139,7 @@ void OnRestoreProgress(HWND window, unsigned percent) {
     TextBuilder title(gTitle, kTitleCapacity);
     MakeProgressTitle(title, percent, WindowTitle());
     SetWindowTextW(window, title.Text());
+    TaskbarRestoreProgress(window, percent);
 }
 
 void OnRestoreDone(HWND window, bool quiet) {
@@ -146,6 +149,11 @@ void OnRestoreDone(HWND window, bool quiet) {
     WaitForSingleObject(gThread->Get(), INFINITE);
     gThread->Close();
     SetWindowTextW(window, WindowTitle());
-    if (!quiet)
+    // The window that closes once the restore has ended calls for nobody. A restore the user stopped has not
+    // failed.
+    if (!quiet) {
+        TaskbarRestoreEnded(window, gOutcome.fault != JoinFault::None && gOutcome.fault != JoinFault::Stopped);
         ShowOutcome(gOutcome);
+    }
+    TaskbarRestoreClosed(window);
 }

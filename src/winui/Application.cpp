@@ -46,6 +46,14 @@ protected:
                 if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam))
                     Application::Instance().ActivateLastWindow();
                 return 0;
+            case WM_ACTIVATEAPP:
+                // The user is back in the program, through whichever of its windows: the task bar button's
+                // call for attention, if any, has been answered.
+                if (wParam) {
+                    FLASHWINFO flash{sizeof flash, hwnd(), FLASHW_STOP, 0, 0};
+                    FlashWindowEx(&flash);
+                }
+                return CustomWindow::HandleMessage(msg, wParam, lParam);
             case WM_SYSCOMMAND:
                 // The task bar's entry minimises and restores the whole application, also while a modal window
                 // keeps this one disabled (the default handling ignores a disabled window).

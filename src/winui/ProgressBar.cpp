@@ -56,14 +56,23 @@ struct ProgressFeed::State {
     bool dirty = false;         // the bar does not show the latest state
     bool handOffQueued = false; // a Show is on its way to the UI thread
     ULONGLONG lastHandOff = 0;
+    JobStanding job;
+    ProgressFeed::JobShow onJob;
 
     // On the UI thread: brings the bar to the state as it is now.
     void Show() {
         AcquireSRWLockExclusive(&lock);
         const int64_t max = maximum, pos = position;
         const bool range = rangeChanged;
+        const JobStanding standing = job;
         rangeChanged = dirty = handOffQueued = false;
         ReleaseSRWLockExclusive(&lock);
+        ShowBar(max, pos, range);
+        if (onJob)
+            onJob(standing);
+    }
+
+    void ShowBar(int64_t max, int64_t pos, bool range) {
         if (!IsWindow(bar))
             return;
         const int shift = ScaleShift(max);
@@ -75,9 +84,10 @@ struct ProgressFeed::State {
     }
 };
 
-ProgressFeed::ProgressFeed(ProgressBar& bar, UiDispatcher& ui, DWORD intervalMs)
+ProgressFeed::ProgressFeed(ProgressBar& bar, UiDispatcher& ui, DWORD intervalMs, JobShow onJob)
     : state_(std::make_shared<State>()), ui_(ui), interval_(intervalMs) {
     state_->bar = bar.hwnd();
+    state_->onJob = std::move(onJob);
 }
 
 ProgressFeed::~ProgressFeed() = default;
@@ -101,6 +111,31 @@ void ProgressFeed::SetMaximum(int64_t maximum) {
 void ProgressFeed::StepBy(int64_t delta) {
     AcquireSRWLockExclusive(&state_->lock);
     state_->position += delta;
+    state_->job.done += delta;
+    state_->dirty = true;
+    ReleaseSRWLockExclusive(&state_->lock);
+    Update(false);
+}
+
+void ProgressFeed::SetJob(int steps, int64_t total) {
+    AcquireSRWLockExclusive(&state_->lock);
+    state_->job = JobStanding{0, steps, 0, total};
+    state_->dirty = true;
+    ReleaseSRWLockExclusive(&state_->lock);
+    Update(true);
+}
+
+void ProgressFeed::SetJobStep(int step) {
+    AcquireSRWLockExclusive(&state_->lock);
+    state_->job.step = step;
+    state_->dirty = true;
+    ReleaseSRWLockExclusive(&state_->lock);
+    Update(false);
+}
+
+void ProgressFeed::AdjustJobTotal(int64_t delta) {
+    AcquireSRWLockExclusive(&state_->lock);
+    state_->job.total += delta;
     state_->dirty = true;
     ReleaseSRWLockExclusive(&state_->lock);
     Update(false);

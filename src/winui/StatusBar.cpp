@@ -1,5 +1,6 @@
 #include "winui/StatusBar.h"
 
+#include "winui/Gdi.h"
 #include "winui/Utf8.h"
 
 #include <commctrl.h>
@@ -45,6 +46,20 @@ std::string StatusBar::PanelText(int panel) const {
     // Without the tabs that place it.
     size_t start = text.find_first_not_of('\t');
     return start == std::string::npos ? std::string() : text.substr(start);
+}
+
+int StatusBar::PanelWidthFor(const std::string& text) const {
+    std::wstring wide = Widen(text);
+    WindowDC dc(hwnd_);
+    SelectedObject font(dc.get(), reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc.get(), wide.c_str(), static_cast<int>(wide.size()), &size);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc.get(), &metrics);
+    // The borders between panels and the margins inside them, as the bar lays out its text.
+    int borders[3] = {};
+    SendMessageW(hwnd_, SB_GETBORDERS, 0, reinterpret_cast<LPARAM>(borders));
+    return size.cx + 2 * borders[2] + 2 * metrics.tmAveCharWidth;
 }
 
 } // namespace winui

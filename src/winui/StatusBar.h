@@ -21,6 +21,8 @@ public:
     int PanelCount() const { return static_cast<int>(panels_.size()); }
     void SetPanelText(int panel, const std::string& text);
     std::string PanelText(int panel) const;
+    // The width of text in the bar's font, with the room a panel's borders and margins take.
+    int PanelWidthFor(const std::string& text) const;
 
 private:
     std::vector<PanelSpec> panels_;

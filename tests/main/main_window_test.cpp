@@ -249,6 +249,42 @@ TEST_F(MainWindowTest, EntriesCarryTheirTextsAndTheStatusBarCountsThem) {
     EXPECT_EQ(splitDialogs, 1);
 }
 
+// A run's standing ("Archivo 2 de 5 · …") is wider than the third panel's share: while it shows, the first panel
+// and the second lend it the room their counts leave free, and every text stays whole; at the end the panels are as
+// before.
+TEST_F(MainWindowTest, ARunsStandingFitsTheStatusBarAndThePanelsComeBackAfterIt) {
+    const HWND bar = form->StatusBar1.hwnd();
+    auto panelRect = [bar](int panel) {
+        RECT rect{};
+        SendMessageW(bar, SB_GETRECT, static_cast<WPARAM>(panel), reinterpret_cast<LPARAM>(&rect));
+        return rect;
+    };
+    auto width = [](const RECT& rect) { return static_cast<int>(rect.right - rect.left); };
+    // A text is whole in a panel when the panel holds its extent in the bar's font and the bar's inset of a few
+    // pixels on either side.
+    auto needs = [bar](const std::string& text) {
+        std::wstring wide = winui::Widen(text);
+        HDC dc = GetDC(bar);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(bar, WM_GETFONT, 0, 0)));
+        SIZE size{};
+        GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+        SelectObject(dc, old);
+        ReleaseDC(bar, dc);
+        return static_cast<int>(size.cx) + 6;
+    };
+    const RECT before = panelRect(0);
+    const std::string standing = "Archivo 12 de 15 · 999 GB de 1.023 GB · 999 MB/s · quedan 59 min";
+    form->SetStatusText(0, "Archivos a partir: \"15\"");
+    form->SetStatusText(2, standing);
+    Settle();
+    EXPECT_EQ(Panel(2), standing);
+    for (int panel : {0, 1, 2})
+        EXPECT_GE(width(panelRect(panel)), needs(Panel(panel))) << Panel(panel);
+    form->SetStatusText(2, "");
+    Settle();
+    EXPECT_EQ(width(panelRect(0)), width(before));
+}
+
 TEST_F(MainWindowTest, UnitsScaleTheTypedSizeAndPresetsDoNot) {
     std::string file = MakeFile(dir, "data.bin", 700 * 1048576LL);
     struct Case {

@@ -184,7 +184,7 @@ protected:
         EXPECT_EQ(main.list.RowCount(), 0);
         EXPECT_EQ(main.panels[0], kNoFilesText);
         EXPECT_EQ(main.panels[1], kNoPartsText);
-        EXPECT_EQ(main.panels[2], kPanel2Text);
+        EXPECT_EQ(main.panels[2], "") << "the run's standing is taken back";
         EXPECT_FALSE(Visible(*dialog));
         EXPECT_TRUE(IsWindowEnabled(main.hwnd()));
         EXPECT_EQ(dialog->Worker(), nullptr);
@@ -890,6 +890,9 @@ TEST_F(PartirTest, EveryEndOfARunEmptiesTheListResetsTwoPanelsAndOnlyFailuresAre
         ++run;
         EXPECT_EQ(ends, run);
         ExpectRunTidiedUp();
+        // Each case splits into an empty folder: what one left there would be refused by the next.
+        test_support::RemoveTree(out.path());
+        ASSERT_TRUE(CreateDirectoryW(winui::SystemPath(out.path()).c_str(), nullptr));
         if (c.told.empty()) {
             EXPECT_TRUE(told.empty()) << told.front();
         } else {

@@ -159,7 +159,19 @@ void TMainForm::SetStatusPanels() {
     for (const MainPanel& panel : kMainPanels)
         panels.push_back({Scale(panel.width), panel.align == MainAlign::Left ? winui::StatusBar::Align::Left
                                                                              : winui::StatusBar::Align::Center});
+    // A run's standing is longer than the third panel: the first two lend it what their counts do not use.
+    if (panels.size() == 3 && !StatusBar1.PanelText(2).empty()) {
+        for (int i : {0, 1})
+            panels[i].width = std::min(panels[i].width, StatusBar1.PanelWidthFor(StatusBar1.PanelText(i)));
+    }
     StatusBar1.SetPanels(panels);
+}
+
+void TMainForm::SetStatusText(int panel, const std::string& text) {
+    const bool wasRunLine = !StatusBar1.PanelText(2).empty();
+    StatusBar1.SetPanelText(panel, text);
+    if (panel == 2 && wasRunLine != !text.empty())
+        SetStatusPanels();
 }
 
 void TMainForm::LayOut() {

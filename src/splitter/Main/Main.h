@@ -37,6 +37,9 @@ public:
         FShowPartirFrm = std::move(showPartirFrm);
         FStopRun = std::move(stopRun);
     }
+    // Sets a status panel's text. While the third holds a run's standing, the first two give it the room their
+    // texts leave free, and takes it back when the third is empty again.
+    void SetStatusText(int panel, const std::string& text);
 
     winui::TabControl Paginas;
     winui::Panel Panel4, Panel5, Panel6;

@@ -2,6 +2,7 @@
 
 #include "splitter/Messages.h"
 #include "splitter/Partir/RunFailureText.h"
+#include "winui/Application.h"
 #include "winui/ListView.h"
 
 #include <commctrl.h>
@@ -9,6 +10,9 @@
 namespace {
 
 constexpr UINT kStartDelayMs = 100;
+
+// The status bar's panel where a run says where it stands.
+constexpr int kStandingPanel = 2;
 
 // The two texts the end of a run leaves in the status bar (not the main window's own counting texts).
 constexpr char kNoFilesText[] = "Archivos a partir: \"0\"";
@@ -129,6 +133,8 @@ int TPartirFrm::ShowModal() {
         if (!text.empty())
             ShowMessageText(text, MB_OK | MB_ICONEXCLAMATION);
     }
+    // A failure stays red on the task bar button while its box is up.
+    FRunProgress.Close();
     return result;
 }
 
@@ -144,6 +150,17 @@ void TPartirFrm::Timer1Timer() {
         return;
     SplitWorkerOptions options = FWorkerOptions;
     options.stopAsked = FStopAsked;
+    options.standing = [this](const winui::JobStanding& standing) { FRunProgress.Show(standing); };
+    // The application's hidden window owns the task bar button and gives its title to the button and to Alt+Tab.
+    RunProgress::Outlets outlets;
+    outlets.button =
+        winui::Application::Instance().Handle() ? winui::Application::Instance().Handle() : FMainWindow.hwnd();
+    outlets.titled = {winui::Application::Instance().Handle(), FMainWindow.hwnd()};
+    outlets.setPanel = [this](const std::string& text) {
+        if (FSetStatusText)
+            FSetStatusText(kStandingPanel, text);
+    };
+    FRunProgress.Begin(std::move(outlets));
     TThreadFragmo* worker = StartSplitWorker(
         FArchivosList, PB1, [this](TThreadFragmo& sender) { FTerminaThread(sender); }, std::move(options));
     // nullptr: the worker could not start and has ended already, its handler run; there is nothing to keep.
@@ -190,6 +207,7 @@ void TPartirFrm::EndRun() {
         if (FWorker)
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
     }
+    FRunProgress.Close();
     if (quit)
         PostQuitMessage(static_cast<int>(quitCode));
 }
@@ -202,6 +220,7 @@ void TPartirFrm::FTerminaThread(TThreadFragmo& Sender) {
         FSetStatusText(0, kNoFilesText);
         FSetStatusText(1, kNoPartsText);
     }
+    FRunProgress.End(FLastReport->end == SplitEnd::Failed);
     // Ends the showing. A run ended by the program's end has no showing left, and the dialog stays until then.
     if (IsModal())
         Close();
@@ -211,6 +230,7 @@ void TPartirFrm::StopThreadBtnClick() {
     if (!FWorker)
         return;
     FWorker->RequestPause();
+    FRunProgress.SetPaused(true);
     SwapPauseAndResume(ResumeThreadBtn, StopThreadBtn);
 }
 
@@ -218,6 +238,7 @@ void TPartirFrm::ResumeThreadBtnClick() {
     if (!FWorker)
         return;
     FWorker->RequestResume();
+    FRunProgress.SetPaused(false);
     SwapPauseAndResume(StopThreadBtn, ResumeThreadBtn);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "splitter/Partir/PartirLayout.h"
+#include "splitter/Partir/RunProgress.h"
 #include "splitter/Thread/ThreadFragmo.h"
 #include "winui/Bevel.h"
 #include "winui/FlatButton.h"
@@ -44,6 +45,9 @@ public:
 
     // The worker of the current run, or nullptr between runs and before the timer's tick.
     TThreadFragmo* Worker() const { return FWorker; }
+
+    // What the run shows outside the dialog: the task bar button, the status bar's third panel, the titles.
+    RunProgress& Progress() { return FRunProgress; }
 
     winui::ProgressBar PB1;
     winui::Timer Timer1;
@@ -88,4 +92,5 @@ private:
     bool FStopAsked = false; // a stop came before the worker of this showing started
     HWND FLastFocus = nullptr;
     std::optional<SplitReport> FLastReport;
+    RunProgress FRunProgress;
 };

@@ -2,6 +2,8 @@
 
 #include "winui/ListView.h"
 
+#include <cstdlib>
+
 int ListViewRows::RowCount() const {
     return listView_.RowCount();
 }
@@ -12,4 +14,8 @@ std::string ListViewRows::Path(int row) const {
 
 std::string ListViewRows::PartSizeText(int row) const {
     return listView_.SubItem(row, 0);
+}
+
+int64_t ListViewRows::ListedSize(int row) const {
+    return std::strtoll(listView_.SubItem(row, 1).c_str(), nullptr, 10);
 }

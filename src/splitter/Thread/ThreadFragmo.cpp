@@ -117,7 +117,8 @@ void TThreadFragmo::Setup() {
         SetStarter(FOptions.startThread);
     if (FOptions.stopAsked)
         Terminate();
-    FProgress = std::make_unique<winui::ProgressFeed>(*FProgressBar, Ui());
+    FProgress = std::make_unique<winui::ProgressFeed>(*FProgressBar, Ui(), winui::ProgressFeed::kDefaultIntervalMs,
+                                                      FOptions.standing);
 }
 
 TThreadFragmo::~TThreadFragmo() = default;
@@ -164,11 +165,22 @@ TThreadFragmo::CopyEnd TThreadFragmo::Failed(SplitOperation operation, const std
 void TThreadFragmo::SplitAll() {
     FReport = SplitReport{};
     FReport.rowCount = FRows->RowCount();
+    // The whole run's bytes as the list counted them when each file was added; each entry puts its own right
+    // once it has measured its file, or takes its bytes out when it is passed over.
+    FListedSizes.assign(static_cast<size_t>(FReport.rowCount), 0);
+    ByteCount listed = 0;
+    for (int row = 0; row < FReport.rowCount; ++row) {
+        const ByteCount size = FRows->ListedSize(row);
+        FListedSizes[static_cast<size_t>(row)] = size > 0 ? size : 0;
+        listed += FListedSizes[static_cast<size_t>(row)];
+    }
+    FProgress->SetJob(FReport.rowCount, listed);
     for (int row = 0; row < FReport.rowCount; ++row) {
         if (!CheckPointAt(SplitProbe::Point::RowStart, row, 0)) {
             FReport.end = SplitEnd::Stopped;
             return;
         }
+        FProgress->SetJobStep(row + 1);
         EntryReport entry;
         bool goOn = SplitEntry(row, entry);
         FReport.entries.push_back(entry);
@@ -187,6 +199,7 @@ struct TThreadFragmo::EntryWork {
     std::string destination; // the folder that receives the parts, with its final backslash
     FileHandle source;
     SourceStamp before;     // the source as it was measured, before the first part
+    ByteCount counted = 0;  // the bytes the whole run's total counts for this entry
     ByteCount partSize = 0; // every part but the last has these bytes
     int parts = 0;          // parts written
     uint32_t crc = 0;       // of the bytes written so far
@@ -200,9 +213,12 @@ bool TThreadFragmo::SplitEntry(int row, EntryReport& entry) {
     work.path = FRows->Path(row);
     work.fileName = FileNameOf(work.path);
     entry.path = work.path;
+    work.counted = FListedSizes[static_cast<size_t>(row)];
     Flow flow = ChooseDestination(work, entry);
     if (flow == Flow::Next)
         flow = OpenSource(work, entry);
+    if (flow == Flow::NextRow)
+        FProgress->AdjustJobTotal(-work.counted);
     if (flow != Flow::Next)
         return flow == Flow::NextRow;
     return CutParts(work, entry) && SealEntry(work, entry);
@@ -266,6 +282,8 @@ TThreadFragmo::Flow TThreadFragmo::OpenSource(EntryWork& work, EntryReport& entr
         return Flow::EndRun;
     }
     FProgress->SetMaximum(work.before.size);
+    FProgress->AdjustJobTotal(work.before.size - work.counted);
+    work.counted = work.before.size;
 
     const CarriedPartSize partSize = ReadCarriedPartSize(FRows->PartSizeText(work.row));
     if (partSize.wholeBytes == 0) {

@@ -6,6 +6,7 @@
 #include "splitter/Thread/SplitPrompts.h"
 #include "splitter/Thread/SplitReport.h"
 #include "splitter/Thread/SplitRows.h"
+#include "winui/ProgressBar.h"
 #include "winui/Thread.h"
 
 #include <atomic>
@@ -14,11 +15,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace winui {
 class ListView;
-class ProgressBar;
-class ProgressFeed;
 class UiDispatcher;
 } // namespace winui
 
@@ -58,6 +58,9 @@ struct SplitWorkerOptions {
     std::function<void(const SplitReport& report)> entryDone;
     winui::Thread::Starter startThread; // empty: a real thread; tests make it fail
     bool stopAsked = false;             // a stop came before the worker existed: it ends at its first check point
+    // The whole run's standing (entry, entries, bytes written of all the entries' bytes), handed to the UI thread
+    // with the bar's progress; empty: not shown.
+    winui::ProgressFeed::JobShow standing;
 };
 
 class TThreadFragmo : public winui::Thread {
@@ -112,6 +115,7 @@ private:
     SplitWorkerOptions FOptions;
     std::unique_ptr<UiSplitPrompts> FUiPrompts;
     std::unique_ptr<winui::ProgressFeed> FProgress;
+    std::vector<int64_t> FListedSizes; // each row's size as the list gives it, read at the run's start
     std::unique_ptr<char[]> FBuffer;   // two copy blocks, taken once per run: one is read while the other is hashed
     int FNextBlock = 0;                // the block of FBuffer that the next read fills
     std::unique_ptr<HashThread> FHash; // the SHA-256 of the entry being cut; ended before FBuffer goes
