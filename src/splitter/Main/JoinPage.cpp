@@ -42,7 +42,7 @@ void TMainForm::CreateJoinPage() {
     JoinBtn.SetHint(hint(C::JoinBtn));
 
     at(C::JoinFoundBox, JoinFoundBox, text(C::JoinFoundBox));
-    JoinFoundBox.SetColor(Colour::Page);
+    JoinFoundBox.SetColor(winui::Colour::Page);
     for (MainControl label : {C::JoinNameCap, C::JoinNameLbl, C::JoinCountCap, C::JoinCountLbl, C::JoinTotalCap,
                               C::JoinTotalLbl, C::JoinPartCap, C::JoinPartLbl, C::JoinCheckCap, C::JoinCheckLbl,
                               C::JoinProblemsCap, C::JoinProblemsLbl, C::JoinFileLbl, C::JoinDestLbl}) {
