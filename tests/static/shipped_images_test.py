@@ -5,12 +5,13 @@
 - each restorer holds the patch block's three fields, the check block and the name block at their fixed file
   offsets, in its loaded initialised data, with the template's bytes (placeholders, and zeros in the check and
   name blocks);
-- the splitter carries, as resource FILE / RECUPERADOR_BASE / language 3082, exactly the restorer template built
-  for its own architecture;
+- the splitter and its console program (FragmoXL.com) carry, as resource FILE / RECUPERADOR_BASE / language
+  3082, exactly the restorer template built for their own architecture;
+- the splitter is a window program and FragmoXL.com a console one, so that a console waits for it;
 - both programs carry a manifest that asks for no elevation, and the splitter names its product;
 - both programs' manifests declare per-monitor DPI awareness (v2, then v1) with the older systems' true/pm;
 - the restorer carries its icon drawn at each display scale (its banner is drawn in code);
-- the 32-bit splitter stays within its budget of 600,000 bytes; the sizes of both programs and of the
+- the 32-bit splitter stays within its budget of 600,000 bytes; the sizes of the programs and of the
   splitter's pictures are printed.
 
 usage: shipped_images_test.py REPO_ROOT
@@ -35,6 +36,7 @@ RESOURCE_DIRECTORY = 2
 RT_BITMAP = 2
 # The splitter that ships, at most this many bytes (the 64-bit build runs the tests and has no budget).
 SPLITTER_BUDGETS = {"win32": 600_000}
+SUBSYSTEMS = {"FragmoXL.exe": 2, "FragmoXL.com": 3, "restorer.exe": 2}  # the window's, the console's
 
 
 class Resources:
@@ -117,10 +119,14 @@ def check(root, arch, faults):
         path = os.path.join(root, "dist", arch, name)
         return Image(open(path, "rb").read())
 
-    splitter, restorer = load("FragmoXL.exe"), load("restorer.exe")
+    splitter, console, restorer = load("FragmoXL.exe"), load("FragmoXL.com"), load("restorer.exe")
     # Every byte of the restorer travels with each set of parts, and the splitter carries it.
-    print(f"{arch}: FragmoXL.exe {len(splitter.data):,} bytes, restorer.exe {len(restorer.data):,} bytes")
-    for label, image in (("FragmoXL.exe", splitter), ("restorer.exe", restorer)):
+    print(f"{arch}: FragmoXL.exe {len(splitter.data):,} bytes, FragmoXL.com {len(console.data):,} bytes, "
+          f"restorer.exe {len(restorer.data):,} bytes")
+    for label, image in (("FragmoXL.exe", splitter), ("FragmoXL.com", console), ("restorer.exe", restorer)):
+        subsystem = struct.unpack_from("<H", image.data, image.opt + 68)[0]
+        if subsystem != SUBSYSTEMS[label]:
+            faults.append(f"{arch}/{label}: subsystem {subsystem}, not {SUBSYSTEMS[label]}")
         if image.machine != MACHINES[arch]:
             faults.append(f"{arch}/{label}: machine {image.machine:#x}")
         foreign = {dll.lower() for dll in image.imported_dlls()} - SYSTEM_DLLS
@@ -140,20 +146,23 @@ def check(root, arch, faults):
     faults.extend(f"{arch}/restorer.exe: {fault}" for fault in layout_faults)
     faults.extend(f"{arch}/restorer.exe: {fault}" for fault in restorer_scale_faults(Resources(restorer)))
 
-    resources = Resources(splitter)
-    pictures = {"bitmaps": sum(len(v) for v in resources.of_type(RT_BITMAP)),
-                "JPEG": sum(len(v) for v in resources.of_type("JPEG"))}
-    print(f"{arch}: FragmoXL.exe's pictures: " + ", ".join(f"{k} {v:,} bytes" for k, v in pictures.items()))
+    pictures = Resources(splitter)
+    sizes = {"bitmaps": sum(len(v) for v in pictures.of_type(RT_BITMAP)),
+             "JPEG": sum(len(v) for v in pictures.of_type("JPEG"))}
+    print(f"{arch}: FragmoXL.exe's pictures: " + ", ".join(f"{k} {v:,} bytes" for k, v in sizes.items()))
     budget = SPLITTER_BUDGETS.get(arch)
     if budget is not None and len(splitter.data) > budget:
         faults.append(f"{arch}/FragmoXL.exe: {len(splitter.data):,} bytes, past its budget of {budget:,}")
-    template = resources.entries.get(("FILE", "RECUPERADOR_BASE", 3082))
-    if template is None:
-        faults.append(f"{arch}/FragmoXL.exe: no FILE/RECUPERADOR_BASE/3082 resource")
-    elif template != restorer.data:
-        faults.append(f"{arch}/FragmoXL.exe: the embedded template is not dist/{arch}/restorer.exe")
-    if not any("Fragmo XL".encode("utf-16-le") in v for v in resources.of_type(RT_VERSION)):
-        faults.append(f"{arch}/FragmoXL.exe: version information does not name the product")
+
+    for label, image in (("FragmoXL.exe", splitter), ("FragmoXL.com", console)):
+        resources = Resources(image)
+        template = resources.entries.get(("FILE", "RECUPERADOR_BASE", 3082))
+        if template is None:
+            faults.append(f"{arch}/{label}: no FILE/RECUPERADOR_BASE/3082 resource")
+        elif template != restorer.data:
+            faults.append(f"{arch}/{label}: the embedded template is not dist/{arch}/restorer.exe")
+        if not any("Fragmo XL".encode("utf-16-le") in v for v in resources.of_type(RT_VERSION)):
+            faults.append(f"{arch}/{label}: version information does not name the product")
 
 
 def main():

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "big_file.h"
+#include "console_driver.h"
 #include "key_input.h"
 #include "program_driver.h"
 #include "screen_capture.h"
@@ -355,6 +356,34 @@ TEST_F(ShippedPair, ANameOutsideTheAnsiCodePageIsSplitAndRebuiltUnderThatName) {
     expected.push_back(kWideName);
     EXPECT_EQ(Sorted(out.Names()), Sorted(expected));
     EXPECT_TRUE(ReadBytes(file) == original) << "the source file changed";
+}
+
+// The shipped console program, FragmoXL.com, run as a script runs it, its streams on pipes: a split with the
+// restorer's check block, then the join of those parts into another folder, proven identical by the checksum.
+TEST_F(ShippedPair, TheConsoleProgramSplitsAndJoinsWithExitCodeZero) {
+    TempDir source, out, joined;
+    const std::string file = source / kName;
+    const Bytes original = Pattern(kSize, 17);
+    WriteBytes(file, original);
+    const std::string program = std::string(FRAGMO_DIST_DIR) + "\\FragmoXL.com";
+
+    console_test::ConsoleResult split = console_test::RunConsole(
+        program, source.path(), {"/partir", file, "/tamaño:" + std::to_string(kPart), "/destino:" + out.path()},
+        120000);
+    ASSERT_TRUE(split.ended) << "the split did not end";
+    EXPECT_EQ(split.code, 0u) << split.out << split.err;
+    EXPECT_NE(split.out.find("Partido \"" + file + "\": " + std::to_string(kParts) + " partes"), std::string::npos)
+        << split.out;
+    EXPECT_EQ(Sorted(out.Names()), SplitNames(kName, kParts));
+    ExpectCheckBlock(out / ("Restaurador de " + kName + ".exe"), RecordOf(file));
+
+    console_test::ConsoleResult join =
+        console_test::RunConsole(program, out.path(), {"/unir", kName + ".0", "/destino:" + joined.path()}, 120000);
+    ASSERT_TRUE(join.ended) << "the join did not end";
+    EXPECT_EQ(join.code, 0u) << join.out << join.err;
+    EXPECT_NE(join.out.find("Se ha comprobado que es idéntico al original."), std::string::npos) << join.out;
+    EXPECT_TRUE(ReadBytes(joined / kName) == original) << "the joined file differs from the original";
+    EXPECT_EQ(joined.Names(), std::vector<std::string>{kName});
 }
 
 // The restorer from the keyboard alone: "Restaurar" has the focus when the window opens, so Enter restores at

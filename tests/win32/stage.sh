@@ -16,7 +16,7 @@ stage=$root/build/win32-stage
 driver=$root/build/win64/tests/win32/shipped_pair_test.exe
 probe=$root/build/win32/tests/win32/crc_probe.exe
 keeper=$root/build/win64/tests/support/desktop_keeper.exe
-for needed in "$root/dist/win32/FragmoXL.exe" "$root/dist/win32/restorer.exe" "$driver" "$probe" "$keeper"; do
+for needed in "$root/dist/win32/FragmoXL.exe" "$root/dist/win32/FragmoXL.com" "$root/dist/win32/restorer.exe" "$driver" "$probe" "$keeper"; do
     [ -f "$needed" ] || { echo "win32: $needed is missing (scripts/build --tests makes it)" >&2; exit 1; }
 done
 
@@ -139,6 +139,8 @@ fi
 # A name the ANSI code page cannot spell, split and rebuilt; the restorer of the split above from the keyboard.
 run_case "$table_cpu" 180 ANameOutsideTheAnsiCodePageIsSplitAndRebuiltUnderThatName
 run_case "$folding_cpu" 180 TheRestorerFromTheKeyboardRestoresOnEnterAndLeavesOnEsc
+# The console program that ships, as a script runs it: a split and a join, each with exit code 0.
+run_case "$table_cpu" 240 TheConsoleProgramSplitsAndJoinsWithExitCodeZero
 
 for picture in "$stage"/screenshots/*.bmp; do
     [ -f "$picture" ] && convert "$picture" "${picture%.bmp}.png" 2>/dev/null && rm -f "$picture"

@@ -2,19 +2,8 @@
 #include "splitter/Main/Main.h"
 
 #include "splitter/Messages.h"
-#include "splitter/Thread/PartTable.h"
+#include "splitter/PartSizes.h"
 #include "winui/Text.h"
-
-namespace {
-
-constexpr double kKb = 1024.0;
-constexpr double kMg = 1048576.0;
-// The presets of ComboBox1 in bytes, by item index: a floppy disk, a CD, and the largest file FAT32 holds.
-constexpr double kPresets[] = {1.44 * kMg, 650 * kMg, 4294967295.0};
-constexpr int kPresetCount = static_cast<int>(sizeof kPresets / sizeof kPresets[0]);
-static_assert(kPresets[2] == static_cast<double>(kMaxWholePartSize), "the FAT32 preset is the largest part");
-
-} // namespace
 
 // A unit button was clicked (or Convert changes the unit by itself).
 void TMainForm::RadioButton1Click(winui::RadioButton& Sender) {
@@ -42,7 +31,7 @@ std::string TMainForm::Convert() {
 // A preset was chosen from the list: a preset larger than the picked file is dropped.
 void TMainForm::ComboBox1Click() {
     int index = ComboBox1.ItemIndex();
-    if (index >= 0 && index < kPresetCount && kPresets[index] > static_cast<double>(FOriginalSize))
+    if (index >= 0 && index < kPartSizePresetCount && kPartSizePresets[index] > static_cast<double>(FOriginalSize))
         ComboBox1.SetItemIndex(-1);
 }
 
@@ -63,25 +52,14 @@ void TMainForm::FileEdtKeyPress(wchar_t& Key) {
 
 bool TMainForm::ReadPartSize(double& bytes, bool tell) {
     int preset = ComboBox1.ItemIndex();
-    if (preset >= 0 && preset < kPresetCount) {
-        bytes = kPresets[preset];
-    } else {
-        double typed = 0;
-        if (!winui::TextToFloat(ComboBox1.Text(), typed)) {
-            if (tell)
-                ShowMessageNo(Message::NotANumber, MB_OK | MB_ICONINFORMATION);
-            return false;
-        }
-        bytes = typed * (FSizeUnit == 1 ? kKb : FSizeUnit == 2 ? kMg : 1.0);
-    }
-    // Parts are cut in whole bytes, the largest a FAT32 disk holds: the size as the list's text carries it,
-    // rounded, must lie in 1 .. 4 GiB - 1.
-    CarriedPartSize carried = CarryPartSize(bytes);
-    if (carried.wholeBytes == 0) {
-        bool tooSmall = !(winui::RoundHalfEven(carried.value) >= 1);
+    double unit = FSizeUnit == 1 ? kKb : FSizeUnit == 2 ? kMg : 1.0;
+    PartSizeReading reading = preset >= 0 && preset < kPartSizePresetCount ? ReadPresetPartSize(preset)
+                                                                           : ReadTypedPartSize(ComboBox1.Text(), unit);
+    if (reading.refusal) {
         if (tell)
-            ShowMessageNo(tooSmall ? Message::PartSizeTooSmall : Message::PartSizeTooLarge, MB_OK | MB_ICONINFORMATION);
+            ShowMessageNo(*reading.refusal, MB_OK | MB_ICONINFORMATION);
         return false;
     }
+    bytes = reading.bytes;
     return true;
 }

@@ -107,42 +107,58 @@ std::string SystemErrorText(DWORD error) {
     return text;
 }
 
-std::string RunFailureText(const SplitReport& report) {
-    std::string lines;
-    bool failedEntryNamed = false;
-    for (const EntryReport& entry : report.entries) {
-        if (entry.outcome == EntryOutcome::SkippedNotOpened) {
-            lines += Quoted(entry.path) + ": no se pudo abrir el archivo y no se ha partido (" +
-                     SystemErrorText(entry.error) + ").\n";
-        } else if (entry.outcome == EntryOutcome::SkippedRefused) {
-            lines += Quoted(entry.path) + ": " + RefusalText(entry.refusal) + " y no se ha partido (" +
-                     SystemErrorText(entry.error) + ").\n";
-        } else if (entry.outcome == EntryOutcome::Failed && report.end == SplitEnd::Failed && report.failure &&
-                   !failedEntryNamed) {
-            failedEntryNamed = true;
-            lines += Quoted(entry.path) + ": " + OperationText(*report.failure) + " (" +
-                     SystemErrorText(report.failure->error) + ").\n" + IncompletePartText(entry);
-        } else if (entry.outcome == EntryOutcome::Stopped && entry.incompleteLeft) {
-            lines += Quoted(entry.path) + ": " + PartLeftText(entry) + ".\n";
-        }
+std::string EntryFailureText(const SplitReport& report, const EntryReport& entry) {
+    switch (entry.outcome) {
+        case EntryOutcome::SkippedNotOpened:
+            return Quoted(entry.path) + ": no se pudo abrir el archivo y no se ha partido (" +
+                   SystemErrorText(entry.error) + ").\n";
+        case EntryOutcome::SkippedRefused:
+            return Quoted(entry.path) + ": " + RefusalText(entry.refusal) + " y no se ha partido (" +
+                   SystemErrorText(entry.error) + ").\n";
+        case EntryOutcome::Failed:
+            if (report.end != SplitEnd::Failed || !report.failure)
+                break;
+            return Quoted(entry.path) + ": " + OperationText(*report.failure) + " (" +
+                   SystemErrorText(report.failure->error) + ").\n" + IncompletePartText(entry);
+        case EntryOutcome::Stopped:
+            if (entry.incompleteLeft)
+                return Quoted(entry.path) + ": " + PartLeftText(entry) + ".\n";
+            break;
+        case EntryOutcome::Split:
+        case EntryOutcome::SkippedNoFolder:
+            break;
     }
+    return std::string();
+}
+
+std::string RunEndText(const SplitReport& report) {
+    if (report.end != SplitEnd::Failed)
+        return std::string();
+    std::string text;
     // A failure outside every entry (the worker could not start, or failed between entries) is its own sentence.
-    if (report.end == SplitEnd::Failed && !failedEntryNamed) {
+    bool failedEntryNamed = false;
+    for (const EntryReport& entry : report.entries)
+        failedEntryNamed = failedEntryNamed || (entry.outcome == EntryOutcome::Failed && report.failure);
+    if (!failedEntryNamed) {
         SplitFailure failure = report.failure.value_or(SplitFailure{});
         std::string what = failure.path.empty() ? Sentence(OperationText(failure))
                                                 : Quoted(failure.path) + ": " + OperationText(failure);
-        lines += what + " (" + SystemErrorText(failure.error) + ").\n";
+        text += what + " (" + SystemErrorText(failure.error) + ").\n";
     }
-    if (lines.empty())
-        return std::string();
-
-    std::string text = "No se han podido partir todos los archivos:\n\n" + lines;
-    if (report.end == SplitEnd::Failed) {
-        int reached = static_cast<int>(report.entries.size());
-        if (reached > 0)
-            text += "\nLas partes completas ya escritas se han dejado en su carpeta.";
-        if (reached < report.rowCount)
-            text += std::string(reached > 0 ? " " : "\n") + "Los archivos que seguían en la lista no se han partido.";
-    }
+    int reached = static_cast<int>(report.entries.size());
+    if (reached > 0)
+        text += "\nLas partes completas ya escritas se han dejado en su carpeta.";
+    if (reached < report.rowCount)
+        text += std::string(reached > 0 ? " " : "\n") + "Los archivos que seguían en la lista no se han partido.";
     return text;
+}
+
+std::string RunFailureText(const SplitReport& report) {
+    std::string lines;
+    for (const EntryReport& entry : report.entries)
+        lines += EntryFailureText(report, entry);
+    std::string end = RunEndText(report);
+    if (lines.empty() && end.empty())
+        return std::string();
+    return "No se han podido partir todos los archivos:\n\n" + lines + end;
 }

@@ -9,13 +9,11 @@
 #include "splitter/Thread/PartTable.h"
 #include "splitter/Thread/Sidecars.h"
 #include "splitter/Thread/SourceFile.h"
-#include "winui/ListView.h"
 #include "winui/ProgressBar.h"
 #include "winui/UiDispatcher.h"
 #include "winui/Utf8.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <new>
 #include <type_traits>
 
@@ -95,8 +93,18 @@ private:
 } // namespace
 
 TThreadFragmo::TThreadFragmo(winui::ListView& listView, winui::ProgressBar& progressBar, SplitWorkerOptions options)
-    : winui::Thread(DispatcherOf(options)), FProgressBar(&progressBar), FListView(&listView),
+    : winui::Thread(DispatcherOf(options)), FProgressBar(&progressBar),
+      FListViewRows(std::make_unique<ListViewRows>(listView)), FRows(FListViewRows.get()),
       FOptions(std::move(options)) {
+    Setup();
+}
+
+TThreadFragmo::TThreadFragmo(SplitRows& rows, winui::ProgressBar& progressBar, SplitWorkerOptions options)
+    : winui::Thread(DispatcherOf(options)), FProgressBar(&progressBar), FRows(&rows), FOptions(std::move(options)) {
+    Setup();
+}
+
+void TThreadFragmo::Setup() {
     if (!FOptions.prompts) {
         FUiPrompts = std::make_unique<UiSplitPrompts>(Ui(), [this] { return Terminated(); });
         FOptions.prompts = FUiPrompts.get();
@@ -129,7 +137,7 @@ void TThreadFragmo::Execute() {
 
 void TThreadFragmo::OnStartFailed(DWORD error) {
     FReport = SplitReport{};
-    FReport.rowCount = FListView->RowCount();
+    FReport.rowCount = FRows->RowCount();
     FReport.end = SplitEnd::Failed;
     FReport.failure = SplitFailure{SplitOperation::StartWorker, std::string(), error};
 }
@@ -156,13 +164,13 @@ TThreadFragmo::CopyEnd TThreadFragmo::Failed(SplitOperation operation, const std
 
 void TThreadFragmo::SplitAll() {
     FReport = SplitReport{};
-    FReport.rowCount = FListView->RowCount();
+    FReport.rowCount = FRows->RowCount();
     // The whole run's bytes as the list counted them when each file was added; each entry puts its own right
     // once it has measured its file, or takes its bytes out when it is passed over.
     FListedSizes.assign(static_cast<size_t>(FReport.rowCount), 0);
     ByteCount listed = 0;
     for (int row = 0; row < FReport.rowCount; ++row) {
-        const ByteCount size = std::strtoll(FListView->SubItem(row, 1).c_str(), nullptr, 10);
+        const ByteCount size = FRows->ListedSize(row);
         FListedSizes[static_cast<size_t>(row)] = size > 0 ? size : 0;
         listed += FListedSizes[static_cast<size_t>(row)];
     }
@@ -176,6 +184,8 @@ void TThreadFragmo::SplitAll() {
         EntryReport entry;
         bool goOn = SplitEntry(row, entry);
         FReport.entries.push_back(entry);
+        if (FOptions.entryDone)
+            FOptions.entryDone(FReport);
         if (!goOn)
             return;
     }
@@ -200,7 +210,7 @@ struct TThreadFragmo::EntryWork {
 bool TThreadFragmo::SplitEntry(int row, EntryReport& entry) {
     EntryWork work;
     work.row = row;
-    work.path = FListView->Caption(row);
+    work.path = FRows->Path(row);
     work.fileName = FileNameOf(work.path);
     entry.path = work.path;
     work.counted = FListedSizes[static_cast<size_t>(row)];
@@ -275,7 +285,7 @@ TThreadFragmo::Flow TThreadFragmo::OpenSource(EntryWork& work, EntryReport& entr
     FProgress->AdjustJobTotal(work.before.size - work.counted);
     work.counted = work.before.size;
 
-    const CarriedPartSize partSize = ReadCarriedPartSize(FListView->SubItem(work.row, 0));
+    const CarriedPartSize partSize = ReadCarriedPartSize(FRows->PartSizeText(work.row));
     if (partSize.wholeBytes == 0) {
         Fail(SplitOperation::ParsePartSize, work.path, ERROR_INVALID_DATA);
         return Flow::EndRun;
@@ -415,9 +425,9 @@ char* TThreadFragmo::NextBlock() {
     return block;
 }
 
-TThreadFragmo* StartSplitWorker(winui::ListView& listView, winui::ProgressBar& progressBar, SplitEndHandler onTerminate,
-                                SplitWorkerOptions options) {
-    auto* worker = new TThreadFragmo(listView, progressBar, std::move(options));
+namespace {
+
+TThreadFragmo* StartWorker(TThreadFragmo* worker, SplitEndHandler onTerminate) {
     worker->SetFreeOnTerminate(true);
     worker->SetOnTerminate([worker, onTerminate] {
         if (onTerminate)
@@ -426,4 +436,16 @@ TThreadFragmo* StartSplitWorker(winui::ListView& listView, winui::ProgressBar& p
     if (worker->Start() == winui::Thread::StartResult::Ended)
         return nullptr; // its handler has run and it is gone
     return worker;
+}
+
+} // namespace
+
+TThreadFragmo* StartSplitWorker(winui::ListView& listView, winui::ProgressBar& progressBar, SplitEndHandler onTerminate,
+                                SplitWorkerOptions options) {
+    return StartWorker(new TThreadFragmo(listView, progressBar, std::move(options)), std::move(onTerminate));
+}
+
+TThreadFragmo* StartSplitWorker(SplitRows& rows, winui::ProgressBar& progressBar, SplitEndHandler onTerminate,
+                                SplitWorkerOptions options) {
+    return StartWorker(new TThreadFragmo(rows, progressBar, std::move(options)), std::move(onTerminate));
 }

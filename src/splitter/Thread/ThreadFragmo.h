@@ -5,6 +5,7 @@
 #include "splitter/Thread/RestorerEmission.h"
 #include "splitter/Thread/SplitPrompts.h"
 #include "splitter/Thread/SplitReport.h"
+#include "splitter/Thread/SplitRows.h"
 #include "winui/ProgressBar.h"
 #include "winui/Thread.h"
 
@@ -52,8 +53,11 @@ struct SplitWorkerOptions {
     RestorerStep writeSidecars;                   // after the restorer; empty: WriteSidecars
     winui::UiDispatcher* ui = nullptr;            // nullptr: UiDispatcher::Main()
     std::function<void(const SplitProbe&)> probe; // called on the worker thread, before each check point's test
-    winui::Thread::Starter startThread;           // empty: a real thread; tests make it fail
-    bool stopAsked = false; // a stop came before the worker existed: it ends at its first check point
+    // Called on the worker thread once an entry is over, with the run's report as it stands then: the entry is
+    // its last, and a failure that ended the run on it is already recorded. Empty: nothing is called.
+    std::function<void(const SplitReport& report)> entryDone;
+    winui::Thread::Starter startThread; // empty: a real thread; tests make it fail
+    bool stopAsked = false;             // a stop came before the worker existed: it ends at its first check point
     // The whole run's standing (entry, entries, bytes written of all the entries' bytes), handed to the UI thread
     // with the bar's progress; empty: not shown.
     winui::ProgressFeed::JobShow standing;
@@ -65,7 +69,10 @@ public:
     // small fraction of a second even on slow media.
     static constexpr DWORD kCopyBlockSize = 1024 * 1024;
 
+    // The main window's batch list, read by message from the worker's thread.
     TThreadFragmo(winui::ListView& listView, winui::ProgressBar& progressBar, SplitWorkerOptions options);
+    // Any other source of rows; it must outlive the worker.
+    TThreadFragmo(SplitRows& rows, winui::ProgressBar& progressBar, SplitWorkerOptions options);
     ~TThreadFragmo() override;
 
     // One run over the batch list.
@@ -89,6 +96,7 @@ private:
     enum class Flow { Next, NextRow, EndRun };
     struct EntryWork; // what the steps of one entry hand on to each other
 
+    void Setup(); // what both constructors do once the rows are known
     bool CheckPointAt(SplitProbe::Point point, int row, int part, int64_t bytes = 0);
     bool SplitEntry(int row, EntryReport& entry);
     Flow ChooseDestination(EntryWork& work, EntryReport& entry);
@@ -102,7 +110,8 @@ private:
     CopyEnd Failed(SplitOperation operation, const std::string& path, DWORD error);
 
     winui::ProgressBar* FProgressBar;
-    winui::ListView* FListView;
+    std::unique_ptr<SplitRows> FListViewRows; // the batch list's, when the worker was given the list
+    SplitRows* FRows;
     SplitWorkerOptions FOptions;
     std::unique_ptr<UiSplitPrompts> FUiPrompts;
     std::unique_ptr<winui::ProgressFeed> FProgress;
@@ -120,4 +129,7 @@ private:
 // loop, with the worker returned as usual; or, when not even that can be arranged, before this returns, which
 // then returns nullptr.
 TThreadFragmo* StartSplitWorker(winui::ListView& listView, winui::ProgressBar& progressBar, SplitEndHandler onTerminate,
+                                SplitWorkerOptions options = {});
+// The same over rows of another source, which must outlive the worker.
+TThreadFragmo* StartSplitWorker(SplitRows& rows, winui::ProgressBar& progressBar, SplitEndHandler onTerminate,
                                 SplitWorkerOptions options = {});
