@@ -2,7 +2,9 @@
    bytes; the import tables and read-only data follow, padded up to file offset 0x1800, where the initialised
    data starts with the patch block and the check block, so the splitter's writer finds them at fixed file
    offsets. The code and the box's texts, which grow with the program, come after the data, where they move
-   nothing the writer relies on; they share one section, which saves the padding of a second. */
+   nothing the writer relies on; they share one section, which saves the padding of a second. The CRC's constant
+   tables no longer fit the lead beside the colours' code and texts: they follow the patch and check blocks in the
+   data, in room its file alignment leaves anyway. */
 OUTPUT_FORMAT(pei-i386)
 SECTIONS
 {
@@ -26,8 +28,8 @@ SECTIONS
     ".idata$6" = . - __image_base__;
     KEEP (SORT(*)(.idata$6))
     KEEP (SORT(*)(.idata$7))
-    EXCLUDE_FILE (*outcome_text.cpp.obj) *(.rdata)
-    EXCLUDE_FILE (*outcome_text.cpp.obj) *(SORT(.rdata$*))
+    EXCLUDE_FILE (*outcome_text.cpp.obj *Crc32.cpp.obj) *(.rdata)
+    EXCLUDE_FILE (*outcome_text.cpp.obj *Crc32.cpp.obj) *(SORT(.rdata$*))
     __restorer_lead_end = .;
     . = __restorer_lead_begin + 0x1400;
   }
@@ -40,6 +42,8 @@ SECTIONS
     *(.data)
     *(.data2)
     *(SORT(.data$*))
+    *Crc32.cpp.obj(.rdata)
+    *Crc32.cpp.obj(SORT(.rdata$*))
   }
 
   .text BLOCK(__section_alignment__) :
