@@ -70,8 +70,8 @@ enum class Message : int {
     JoinChooseFolder = 52, // caption of the destination's folder browser: "%s" the joined file's name
 };
 
-// The text of a message, in the ANSI code page; fixed for the life of the program. An empty text for a number
-// outside the table.
+// The text of a message, in UTF-8 as every text the windows take; fixed for the life of the program. An empty
+// text for a number outside the table.
 const char* MessageText(Message number);
 
 // The text with its "%s" or "%d" replaced by value.

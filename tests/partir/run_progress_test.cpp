@@ -1,14 +1,17 @@
 // What a run shows outside its dialog, read while a slowed run goes on and after it: the status bar's third panel,
 // the titles of the application's window (the task bar button's and Alt+Tab's) and of the main window, and the
 // task bar button's progress and flash, seen through a button of the test's own (wine's task bar list takes the
-// calls and shows nothing). Real windows, real files, real clicks.
+// calls and shows nothing). A split of the batch list, and a join of a set of parts. Real windows, real files, real
+// clicks.
 #include <gtest/gtest.h>
 
 #include "mouse_input.h"
 #include "split_fixture.h"
 #include "ui_test_support.h"
+#include "common/Sha256.h"
 #include "splitter/Messages.h"
 #include "splitter/Partir/Partir.h"
+#include "splitter/Thread/JoinSet.h"
 #include "winui/Application.h"
 #include "winui/Form.h"
 #include "winui/ListView.h"
@@ -16,6 +19,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <memory>
 #include <regex>
 #include <string>
@@ -90,6 +94,66 @@ public:
     }
     winui::ListView list;
 };
+
+// Answers the box the run ends with, noting what the button had been told by then and what the box says; from its
+// making to its end.
+class BoxAnswerer {
+public:
+    explicit BoxAnswerer(const RecordingButton& button)
+        : watcher_([this, &button] {
+              while (!stop_) {
+                  HWND box = FindWindowW(L"#32770", winui::Widen(BoxCaption()).c_str());
+                  if (box && IsWindowVisible(box)) {
+                      // The record is read on the UI thread that owns it.
+                      winui::UiDispatcher::Main().Synchronize([&] {
+                          callsAtTheBox = button.calls;
+                          text = test_support::WindowText(GetDlgItem(box, 0xFFFF));
+                      });
+                      PostMessageW(box, WM_COMMAND, IDOK, 0);
+                      return;
+                  }
+                  Sleep(10);
+              }
+          }) {}
+    ~BoxAnswerer() { Stop(); }
+    void Stop() {
+        stop_ = true;
+        if (watcher_.joinable())
+            watcher_.join();
+    }
+
+    std::vector<std::string> callsAtTheBox;
+    std::string text;
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread watcher_;
+};
+
+// Fragmo XL's own numbering ("datos.bin.0", "datos.bin.1", ...): parts of partSize, beside them a sha256sum line for
+// the joined file, made wrong when damaged; the set as the "Unir" page finds it from its first part.
+JoinSet MakeJoinSet(TempDir& dir, int parts, size_t partSize, bool damaged) {
+    Sha256 hash;
+    for (int i = 0; i < parts; ++i) {
+        const std::vector<char> bytes = Pattern(partSize, i + 3);
+        WriteBytes(dir / ("datos.bin." + std::to_string(i)), bytes);
+        hash.Update(bytes.data(), bytes.size());
+    }
+    Sha256Digest digest = hash.Final();
+    if (damaged)
+        digest.bytes[0] ^= 1;
+    std::string line;
+    for (unsigned char byte : digest.bytes) {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02x", byte);
+        line += hex;
+    }
+    line += "  datos.bin\n";
+    WriteBytes(dir / "datos.bin.sha256", std::vector<char>(line.begin(), line.end()));
+    std::optional<JoinSet> set = FindJoinSet(dir / "datos.bin.0");
+    EXPECT_TRUE(set && set->Whole() && set->check.source == JoinCheckSource::Sha256File);
+    return set ? *set : JoinSet{};
+}
 
 class RunProgressTest : public ::testing::Test {
 protected:
@@ -254,25 +318,11 @@ TEST_F(RunProgressTest, AFailedRunIsRedUntilItsBoxHasGoneAndFlashesWhenTheUserIs
     main.AddEntry(path, "mucho", 3 * kMiB); // a part size the worker cannot read: the run fails
     prompts.folders.push_back(out.path());
     inForeground = false;
-    std::vector<std::string> atTheBox;
-    std::atomic<bool> stop{false};
-    std::thread watcher([&] {
-        while (!stop) {
-            HWND box = FindWindowW(L"#32770", winui::Widen(BoxCaption()).c_str());
-            if (box && IsWindowVisible(box)) {
-                // The button as it is while the box is up, read on the UI thread that owns the record.
-                winui::UiDispatcher::Main().Synchronize([&] { atTheBox = button.calls; });
-                PostMessageW(box, WM_COMMAND, IDOK, 0);
-                return;
-            }
-            Sleep(10);
-        }
-    });
+    BoxAnswerer box(button);
     dialog->SetWorkerOptions(Options(0));
     dialog->ShowModal();
-    stop = true;
-    watcher.join();
-    EXPECT_EQ(atTheBox, (std::vector<std::string>{"normal", "value", "error", "value", "flash"}));
+    box.Stop();
+    EXPECT_EQ(box.callsAtTheBox, (std::vector<std::string>{"normal", "value", "error", "value", "flash"}));
     EXPECT_EQ(button.calls.back(), "none");
     EXPECT_EQ(writes.back().text, "");
 }
@@ -303,6 +353,76 @@ TEST_F(RunProgressTest, HighContrastShowsNoProgressOnTheButton) {
     dialog->ShowModal();
     EXPECT_TRUE(button.calls.empty());
     EXPECT_GE(writes.size(), 2u) << "the panel still tells";
+}
+
+TEST_F(RunProgressTest, ASlowedJoinSaysWhereItStandsByBytesAndTakesItAllBackAtItsEnd) {
+    TempDir source, out;
+    // 24 blocks of 1 MiB at about 150 ms each, in four parts: some 3.6 s, of which the last second and more tells a
+    // rate.
+    const JoinSet set = MakeJoinSet(source, 4, 6 * kMiB, false);
+    const std::string applicationTitle = TitleOf(Application()), mainTitle = TitleOf(main.hwnd());
+    JoinWorkerOptions options;
+    options.probe = [](uint64_t done, uint64_t) {
+        if (done > 0)
+            Sleep(150);
+    };
+    dialog->SetJoinOptions(options);
+    BoxAnswerer box(button);
+    dialog->ShowJoinModal(set, out.folder());
+    box.Stop();
+    EXPECT_EQ(box.text.rfind("Se han unido las partes", 0), 0u) << box.text;
+
+    ASSERT_GE(writes.size(), 3u);
+    EXPECT_EQ(writes.back().text, "");
+    EXPECT_EQ(TitleOf(Application()), applicationTitle);
+    EXPECT_EQ(TitleOf(main.hwnd()), mainTitle);
+    // One file is made: the panel counts bytes of the whole set, and no files.
+    const std::regex line(
+        "([0-9]+([.,][0-9])? (bytes|KB|MB)) de 24[.,]0 MB( · [0-9]+([.,][0-9])? MB/s · quedan [0-9]+ s)?");
+    const std::regex title("([0-9]+) % · (.*)");
+    int percent = 0, withRate = 0;
+    for (size_t i = 0; i + 1 < writes.size(); ++i) {
+        const PanelWrite& w = writes[i];
+        SCOPED_TRACE(w.text);
+        std::smatch parts;
+        ASSERT_TRUE(std::regex_match(w.text, parts, line));
+        withRate += parts[4].matched;
+        std::smatch t;
+        ASSERT_TRUE(std::regex_match(w.applicationTitle, t, title)) << w.applicationTitle;
+        EXPECT_EQ(t[2].str(), applicationTitle);
+        EXPECT_GE(std::stoi(t[1]), percent) << "the percentage counts up";
+        percent = std::stoi(t[1]);
+        EXPECT_EQ(w.mainTitle, t[0].str().substr(0, t[0].length() - applicationTitle.size()) + mainTitle);
+    }
+    EXPECT_GE(percent, 50);
+    EXPECT_GE(withRate, 1) << "a rate and a time left once the join is steady";
+
+    EXPECT_FALSE(button.otherWindow);
+    EXPECT_EQ(button.calls, (std::vector<std::string>{"normal", "value", "none"}));
+    ASSERT_GE(button.values.size(), 3u) << "the button follows the bytes as they are written";
+    for (size_t i = 0; i < button.values.size(); ++i) {
+        EXPECT_EQ(button.values[i].second, 24u * kMiB);
+        if (i > 0) {
+            EXPECT_GT(button.values[i].first, button.values[i - 1].first);
+        }
+    }
+}
+
+TEST_F(RunProgressTest, ADamagedJoinIsRedUntilItsBoxHasGoneAndFlashesWhenTheUserIsElsewhere) {
+    TempDir source, out;
+    const JoinSet set = MakeJoinSet(source, 3, kMiB, true);
+    inForeground = false;
+    BoxAnswerer box(button);
+    dialog->ShowJoinModal(set, out.folder());
+    box.Stop();
+    EXPECT_EQ(box.text.rfind("El archivo unido no coincide con el original", 0), 0u) << box.text;
+    EXPECT_EQ(box.callsAtTheBox, (std::vector<std::string>{"normal", "value", "error", "value", "flash"}));
+    ASSERT_FALSE(button.values.empty());
+    EXPECT_EQ(button.values.back(), std::make_pair(uint64_t{3u * kMiB}, uint64_t{3u * kMiB}))
+        << "red over all that was joined";
+    EXPECT_EQ(button.calls.back(), "none");
+    EXPECT_EQ(writes.back().text, "");
+    EXPECT_TRUE(out.Names().empty()) << "nothing kept";
 }
 
 } // namespace

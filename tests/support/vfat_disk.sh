@@ -22,6 +22,11 @@ case "$action" in
     mount)
         mkdir -p "$dir"
         unmount
+        # A run that was killed may have left files in the bare folder, where fusefat will not mount.
+        if ! mountpoint -q "$dir"; then
+            rm -rf "$dir"
+            mkdir -p "$dir"
+        fi
         rm -f "$image"
         truncate -s "$3" "$image"
         cluster=()

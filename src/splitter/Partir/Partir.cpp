@@ -19,6 +19,11 @@ constexpr int kStandingPanel = 2;
 constexpr char kNoFilesText[] = "Archivos a partir: \"0\"";
 constexpr char kNoPartsText[] = "Se haran un total de \"0\" partes.";
 
+// A join that made no file, or found it damaged, ends red on the task bar button; one stopped by the user does not.
+bool JoinFailed(JoinEnd end) {
+    return end != JoinEnd::Verified && end != JoinEnd::Unproven && end != JoinEnd::Stopped;
+}
+
 } // namespace
 
 TPartirFrm::TPartirFrm(winui::Window& mainWindow, winui::ListView& archivosList, StatusTextSetter setStatusText)
@@ -177,17 +182,6 @@ void TPartirFrm::Timer1Timer() {
     Timer1.SetEnabled(false);
     if (RunningWorker())
         return;
-    if (FJoinRun) {
-        JoinWorkerOptions options = FJoinOptions;
-        options.stopAsked = FStopAsked;
-        FJoinWorker = StartJoinWorker(
-            FJoinRun->set, FJoinRun->destination, PB1, [this](TJoinThread& sender) { FTerminaJoin(sender); },
-            std::move(options));
-        return;
-    }
-    SplitWorkerOptions options = FWorkerOptions;
-    options.stopAsked = FStopAsked;
-    options.standing = [this](const winui::JobStanding& standing) { FRunProgress.Show(standing); };
     // The application's hidden window owns the task bar button and gives its title to the button and to Alt+Tab.
     RunProgress::Outlets outlets;
     outlets.button =
@@ -198,6 +192,19 @@ void TPartirFrm::Timer1Timer() {
             FSetStatusText(kStandingPanel, text);
     };
     FRunProgress.Begin(std::move(outlets));
+    auto show = [this](const winui::JobStanding& standing) { FRunProgress.Show(standing); };
+    if (FJoinRun) {
+        JoinWorkerOptions options = FJoinOptions;
+        options.stopAsked = FStopAsked;
+        options.standing = show;
+        FJoinWorker = StartJoinWorker(
+            FJoinRun->set, FJoinRun->destination, PB1, [this](TJoinThread& sender) { FTerminaJoin(sender); },
+            std::move(options));
+        return;
+    }
+    SplitWorkerOptions options = FWorkerOptions;
+    options.stopAsked = FStopAsked;
+    options.standing = show;
     TThreadFragmo* worker = StartSplitWorker(
         FArchivosList, PB1, [this](TThreadFragmo& sender) { FTerminaThread(sender); }, std::move(options));
     // nullptr: the worker could not start and has ended already, its handler run; there is nothing to keep.
@@ -266,6 +273,7 @@ void TPartirFrm::FTerminaThread(TThreadFragmo& Sender) {
 void TPartirFrm::FTerminaJoin(TJoinThread& Sender) {
     FJoinWorker = nullptr;
     FLastJoin = Sender.Result();
+    FRunProgress.End(JoinFailed(FLastJoin->end));
     if (IsModal())
         Close();
 }

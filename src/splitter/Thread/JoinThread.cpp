@@ -19,7 +19,8 @@ TJoinThread::TJoinThread(JoinSet set, std::string destination, winui::ProgressBa
         SetStarter(FOptions.startThread);
     if (FOptions.stopAsked)
         Terminate();
-    FProgress = std::make_unique<winui::ProgressFeed>(progressBar, Ui());
+    FProgress = std::make_unique<winui::ProgressFeed>(progressBar, Ui(), winui::ProgressFeed::kDefaultIntervalMs,
+                                                      FOptions.standing);
     FResult.target = FDestination;
 }
 
@@ -40,10 +41,15 @@ void TJoinThread::Execute() {
     // Whatever escapes the engine (a failed allocation of a text) ends the join as a failure, never silently.
     try {
         Control control(*this);
+        // One file is made: the standing counts bytes and no files. It is set before the bar, so that even the
+        // first hand-off tells the total.
+        FProgress->SetJob(0, static_cast<int64_t>(FSet.totalSize));
         FProgress->SetPosition(0);
         FProgress->SetMaximum(static_cast<int64_t>(FSet.totalSize));
         FResult = JoinFiles(FSet, FDestination, control, [this](uint64_t done, uint64_t total) {
-            FProgress->SetPosition(static_cast<int64_t>(done));
+            // The engine tells the bytes written so far; the feed takes steps, which it hands on at its own pace.
+            FProgress->StepBy(static_cast<int64_t>(done) - static_cast<int64_t>(FFed));
+            FFed = done;
             if (FOptions.probe)
                 FOptions.probe(done, total);
         });

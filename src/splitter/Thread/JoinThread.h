@@ -1,9 +1,10 @@
 // The join worker of the "Unir" page: one thread per join that runs the join engine, drives the progress dialog's
-// bar and obeys its pause, resume and stop requests inside a part too.
+// bar and the standing shown outside it, and obeys its pause, resume and stop requests inside a part too.
 #pragma once
 
 #include "splitter/Thread/JoinFiles.h"
 #include "splitter/Thread/JoinSet.h"
+#include "winui/ProgressBar.h"
 #include "winui/Thread.h"
 
 #include <functional>
@@ -11,8 +12,6 @@
 #include <string>
 
 namespace winui {
-class ProgressBar;
-class ProgressFeed;
 class UiDispatcher;
 } // namespace winui
 
@@ -23,10 +22,11 @@ class TJoinThread;
 using JoinEndHandler = std::function<void(TJoinThread& sender)>;
 
 struct JoinWorkerOptions {
-    winui::UiDispatcher* ui = nullptr;  // nullptr: UiDispatcher::Main()
-    JoinProgress probe;                 // called on the worker thread after each block, before its check point
-    winui::Thread::Starter startThread; // empty: a real thread
-    bool stopAsked = false;             // a stop came before the worker existed: it ends at its first check point
+    winui::UiDispatcher* ui = nullptr;     // nullptr: UiDispatcher::Main()
+    JoinProgress probe;                    // called on the worker thread after each block, before its check point
+    winui::ProgressFeed::JobShow standing; // where the join stands, on the UI thread, as the bar's feed hands it
+    winui::Thread::Starter startThread;    // empty: a real thread
+    bool stopAsked = false;                // a stop came before the worker existed: it ends at its first check point
 };
 
 class TJoinThread : public winui::Thread {
@@ -57,6 +57,7 @@ private:
     std::string FDestination;
     JoinWorkerOptions FOptions;
     std::unique_ptr<winui::ProgressFeed> FProgress;
+    uint64_t FFed = 0; // the bytes the feed has been given
     JoinResult FResult;
 };
 
