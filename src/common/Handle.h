@@ -67,3 +67,12 @@ struct MappedViewTraits {
 };
 
 using MappedView = OwnedHandle<MappedViewTraits>;
+
+// A folder search, closed with FindClose; its "none" is INVALID_HANDLE_VALUE.
+struct FindHandleTraits {
+    using Type = HANDLE;
+    static Type None() { return INVALID_HANDLE_VALUE; }
+    static bool Close(Type search) { return FindClose(search) != FALSE; }
+};
+
+using FindHandle = OwnedHandle<FindHandleTraits>;

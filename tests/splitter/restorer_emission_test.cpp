@@ -1,9 +1,8 @@
-// The restorer written beside the parts: the template with exactly its three fields filled in, replaced when
-// one is there already, refused when a text would not fit, and, started in the parts' folder with a real click
+// The restorer written beside the parts: the template with exactly its three fields filled in, never written over
+// a file already there, refused when a text would not fit, and, started in the parts' folder with a real click
 // on "Restaurar", rebuilding the split file byte for byte.
 #include <gtest/gtest.h>
 
-#include "held_file.h"
 #include "restorer_driver.h"
 #include "common/RestorerImage.h"
 #include "split_fixture.h"
@@ -118,44 +117,66 @@ TEST(RestorerEmission, OnlyTheThreeFieldsDifferFromTheTemplate) {
     }
 }
 
-TEST(RestorerEmission, AnExistingRestorerIsReplacedAndOneInUseEndsTheRun) {
+// A restorer already in the destination (an older split's, or a file of the user's under its name) is never
+// written over: the entry is refused before its first part and the run goes on; one that appears after the last
+// part ends the run, naming it. Either way it stays byte for byte as it was.
+TEST(RestorerEmission, ARestorerAlreadyThereIsRefusedBeforeAnythingIsWritten) {
     TempDir source, out;
     auto bytes = Pattern(2500, 41);
     WriteBytes(source / "a.bin", bytes);
+    WriteBytes(source / "b.bin", Pattern(1500, 43));
     const std::string restorer = out / "Restaurador de a.bin.exe";
-    WriteBytes(restorer, Pattern(100000, 42));
+    const std::vector<char> old = Pattern(100000, 42);
+    WriteBytes(restorer, old);
     {
         SplitFixture fx;
         fx.AddEntry(source / "a.bin", 1000);
-        fx.prompts.folders = {out.path()};
+        fx.AddEntry(source / "b.bin", 1000);
+        fx.prompts.folders = {out.path(), out.path()};
         SplitWorkerOptions options = fx.Options();
         options.emitRestorer = {};
         ASSERT_TRUE(fx.Run(std::move(options)));
         EXPECT_EQ(fx.report.end, SplitEnd::Completed);
-        EXPECT_TRUE(PatchedAsExpected(ReadBytes(restorer), "a.bin", 3, CheckOf(bytes)));
+        ASSERT_EQ(fx.report.entries.size(), 2u);
+        EXPECT_EQ(fx.report.entries[0].outcome, EntryOutcome::SkippedRefused);
+        EXPECT_EQ(fx.report.entries[0].refusal.problem, NameProblem::Exists);
+        EXPECT_EQ(fx.report.entries[0].refusal.name, restorer);
+        EXPECT_FALSE(Exists(out / "a.bin.0")) << "a part was written before the refusal";
+        EXPECT_TRUE(ReadBytes(restorer) == old) << "the restorer already there was written over";
+        EXPECT_EQ(fx.report.entries[1].outcome, EntryOutcome::Split) << "the run goes on";
+        EXPECT_TRUE(
+            PatchedAsExpected(ReadBytes(out / "Restaurador de b.bin.exe"), "b.bin", 2, CheckOf(Pattern(1500, 43))));
     }
-    // Held open by another program that shares nothing: the run fails and says where and why.
-    test_support::HeldFile held(restorer);
-    ASSERT_TRUE(held.Held());
+    // Written by hand over one there, the restorer is refused with the system's reason.
+    const std::optional<SplitFailure> failure = EmitRestorer(out.folder(), "a.bin", 3, CheckOf(bytes));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->path, restorer);
+    EXPECT_EQ(failure->error, static_cast<DWORD>(ERROR_FILE_EXISTS));
+    EXPECT_TRUE(ReadBytes(restorer) == old);
+
+    // One that appears while the parts are written: the run ends when the restorer is due, and the parts stay.
+    TempDir fresh;
+    const std::string appearing = fresh / "Restaurador de a.bin.exe";
     SplitFixture fx;
     fx.AddEntry(source / "a.bin", 500);
-    fx.AddEntry(source / "a.bin", 1000);
-    fx.prompts.folders = {out.path(), out.path()};
+    fx.AddEntry(source / "b.bin", 1000);
+    fx.prompts.folders = {fresh.path(), fresh.path()};
     SplitWorkerOptions options = fx.Options();
     options.emitRestorer = {};
-    bool ended = fx.Run(std::move(options));
-    held.Release();
-    ASSERT_TRUE(ended);
+    options.probe = [&](const SplitProbe& probe) {
+        if (probe.point == SplitProbe::Point::PartDone && probe.row == 0 && probe.part == 4)
+            WriteBytes(appearing, old);
+    };
+    ASSERT_TRUE(fx.Run(std::move(options)));
     EXPECT_EQ(fx.handlerRuns, 1);
     EXPECT_EQ(fx.report.end, SplitEnd::Failed);
     ASSERT_TRUE(fx.report.failure);
     EXPECT_EQ(fx.report.failure->operation, SplitOperation::EmitRestorer);
-    EXPECT_EQ(fx.report.failure->path, restorer);
-    EXPECT_EQ(fx.report.failure->error, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
-    EXPECT_EQ(fx.prompts.captions.size(), 1u);
-    EXPECT_TRUE(PartsMatch(out / "a.bin", bytes, 500, 5)) << "the parts written stay";
-    EXPECT_TRUE(PatchedAsExpected(ReadBytes(restorer), "a.bin", 3, CheckOf(bytes)))
-        << "the restorer in use is left as it was";
+    EXPECT_EQ(fx.report.failure->path, appearing);
+    EXPECT_EQ(fx.report.failure->error, static_cast<DWORD>(ERROR_FILE_EXISTS));
+    EXPECT_EQ(fx.prompts.captions.size(), 1u) << "the later file is not split";
+    EXPECT_TRUE(PartsMatch(fresh / "a.bin", bytes, 500, 5)) << "the parts written stay";
+    EXPECT_TRUE(ReadBytes(appearing) == old) << "the file that appeared was written over";
 }
 
 TEST(RestorerEmission, NamesUpTo255UnitsAreTakenAndLongerOnesRefusedBeforeAnythingIsWritten) {

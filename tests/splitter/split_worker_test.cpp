@@ -200,7 +200,9 @@ TEST(SplitWorker, ASourceThatCannotBeOpenedIsSkippedAfterItsPromptAndLeftAlone) 
     EXPECT_EQ(fx.bar.Position(), 3000);
 }
 
-TEST(SplitWorker, ASecondSplitReplacesPartsOfTheSameNamesAndLeavesHigherOnes) {
+// A second split into the folder of the first finds the first's parts there: it is refused before it writes
+// anything, and every part of the first stays as it was.
+TEST(SplitWorker, ASecondSplitIntoTheFolderOfTheFirstIsRefusedAndLeavesItsParts) {
     TempDir source, out;
     auto first = Pattern(10000, 7);
     WriteBytes(source / "movie.avi", first);
@@ -218,17 +220,11 @@ TEST(SplitWorker, ASecondSplitReplacesPartsOfTheSameNamesAndLeavesHigherOnes) {
     fx.prompts.folders = {out.path()};
     ASSERT_TRUE(fx.Run());
     EXPECT_EQ(fx.report.end, SplitEnd::Completed);
-    for (int n = 0; n < 4; ++n) {
-        auto part = ReadBytes(out / ("movie.avi." + std::to_string(n)));
-        size_t length = n < 3 ? 1000 : 500;
-        ASSERT_EQ(part.size(), length);
-        EXPECT_TRUE(std::equal(part.begin(), part.end(), second.begin() + n * 1000));
-    }
-    for (int n = 4; n < 10; ++n) {
-        auto part = ReadBytes(out / ("movie.avi." + std::to_string(n)));
-        EXPECT_TRUE(std::equal(part.begin(), part.end(), first.begin() + n * 1000)) << n;
-    }
-    EXPECT_EQ(fx.Restorers().at(0).partCount, 4);
+    ASSERT_EQ(fx.report.entries.size(), 1u);
+    EXPECT_EQ(fx.report.entries[0].outcome, EntryOutcome::SkippedRefused);
+    EXPECT_EQ(fx.report.entries[0].refusal.name, out / "movie.avi.0");
+    EXPECT_TRUE(PartsMatch(out / "movie.avi", first, 1000, 10));
+    EXPECT_TRUE(fx.Restorers().empty());
 }
 
 // Parts written to the root of the system drive, removed again on every way out.
@@ -307,25 +303,29 @@ TEST(SplitWorker, FailuresEndTheRunWithTheirOperationAndTheHandlerRunsOnce) {
          SplitOperation::ParsePartSize, ERROR_INVALID_DATA, 0},
         {"a source that now needs more parts than a restorer counts", source / "enorme", "1", false,
          SplitOperation::TooManyParts, ERROR_FILE_TOO_LARGE, 0},
-        {"a part that cannot be created: a folder of that name is in the way", source / "a", "1000", false,
-         SplitOperation::CreatePart, ERROR_ACCESS_DENIED, 1},
+        {"a part that cannot be created: a folder of that name appears in the way", source / "a", "1000", false,
+         SplitOperation::CreatePart, ERROR_FILE_EXISTS, 1},
         {"the restorer step fails", source / "a", "1000", true, SplitOperation::EmitRestorer, ERROR_DISK_FULL, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         const std::string name = FileNameOf(c.path);
         const bool folderInTheWay = c.operation == SplitOperation::CreatePart;
-        if (folderInTheWay) {
-            ASSERT_TRUE(CreateDirectoryW(winui::SystemPath(out / (name + ".1")).c_str(), nullptr));
-            WriteBytes(out / (name + ".1\\inside"), Pattern(5, 12));
-        }
         SplitFixture fx;
         if (c.restorerFails)
             fx.restorerFailure = SplitFailure{SplitOperation::EmitRestorer, out / "Restaurador de a.exe", c.error};
         fx.AddEntryText(c.path, c.partSize);
         fx.AddEntry(source / "b", 1000);
         fx.prompts.folders = {out.path(), out.path()};
-        ASSERT_TRUE(fx.Run());
+        SplitWorkerOptions options = fx.Options();
+        // The folder appears after the entry was checked, while its first part is written.
+        options.probe = [&](const SplitProbe& probe) {
+            if (folderInTheWay && probe.point == SplitProbe::Point::PartDone && probe.row == 0 && probe.part == 0) {
+                CreateDirectoryW(winui::SystemPath(out / (name + ".1")).c_str(), nullptr);
+                WriteBytes(out / (name + ".1\\inside"), Pattern(5, 12));
+            }
+        };
+        ASSERT_TRUE(fx.Run(std::move(options)));
         EXPECT_EQ(fx.handlerRuns, 1);
         EXPECT_EQ(fx.report.end, SplitEnd::Failed);
         ASSERT_TRUE(fx.report.failure);
@@ -383,7 +383,9 @@ TEST(SplitWorker, APartNamePastTheLongestNameIsRefusedBeforeAnyPartIsWritten) {
     EXPECT_EQ(ReadBytes(source / name), bytes);
 }
 
-TEST(SplitWorker, TwoRowsOfTheSameNameAndDestinationLeaveTheSecondRowsParts) {
+// Two rows of the same name into one folder: the second finds the first's parts there and is refused, and the
+// first's parts and restorer stay.
+TEST(SplitWorker, TwoRowsOfTheSameNameAndDestinationLeaveTheFirstRowsParts) {
     TempDir first, second, out;
     const auto a = Pattern(3500, 51), b = Pattern(1500, 52);
     WriteBytes(first / "x.bin", a);
@@ -394,16 +396,13 @@ TEST(SplitWorker, TwoRowsOfTheSameNameAndDestinationLeaveTheSecondRowsParts) {
     fx.prompts.folders = {out.path(), out.path()};
     ASSERT_TRUE(fx.Run());
     EXPECT_EQ(fx.report.end, SplitEnd::Completed);
-    // The second row's parts replace the first's of the same numbers; the first's higher parts stay.
-    auto part0 = ReadBytes(out / "x.bin.0"), part1 = ReadBytes(out / "x.bin.1");
-    EXPECT_TRUE(part0 == std::vector<char>(b.begin(), b.begin() + 1000));
-    EXPECT_TRUE(part1 == std::vector<char>(b.begin() + 1000, b.end()));
-    EXPECT_TRUE(ReadBytes(out / "x.bin.2") == std::vector<char>(a.begin() + 2000, a.begin() + 3000));
+    ASSERT_EQ(fx.report.entries.size(), 2u);
+    EXPECT_EQ(fx.report.entries[1].outcome, EntryOutcome::SkippedRefused);
+    EXPECT_EQ(fx.report.entries[1].refusal.name, out / "x.bin.0");
+    EXPECT_TRUE(PartsMatch(out / "x.bin", a, 1000, 4));
     auto restorers = fx.Restorers();
-    ASSERT_EQ(restorers.size(), 2u);
-    EXPECT_EQ(restorers[1].partCount, 2);
-    EXPECT_EQ(restorers[1].check.size, 1500);
-    EXPECT_NE(restorers[0].check.crc, restorers[1].check.crc);
+    ASSERT_EQ(restorers.size(), 1u);
+    EXPECT_EQ(restorers[0].partCount, 4);
 }
 
 TEST(SplitWorker, ASourceThatShrinksWhileBeingSplitEndsTheRunWithoutWritingZeros) {

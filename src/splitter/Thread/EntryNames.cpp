@@ -1,6 +1,5 @@
 #include "splitter/Thread/EntryNames.h"
 
-#include "splitter/Messages.h"
 #include "splitter/Thread/PartNaming.h"
 #include "splitter/Thread/RestorerEmission.h"
 #include "splitter/Thread/Sidecars.h"
@@ -19,7 +18,7 @@ std::vector<std::string> EntryFileNames(const std::string& fileName, int64_t par
     // Part numbers only grow longer, so the last part has the longest name.
     if (partCount > 0)
         names.push_back(PartFileName(fileName, static_cast<int>(partCount - 1)));
-    names.push_back(MessageText(Message::RestorerPrefix) + fileName + MessageText(Message::RestorerExtension));
+    names.push_back(RestorerFileName(fileName));
     for (std::string& name : SidecarNames(fileName))
         names.push_back(std::move(name));
     return names;

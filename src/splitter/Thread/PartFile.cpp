@@ -5,7 +5,7 @@
 PartFile::PartFile(std::string path)
     : path_(std::move(path)),
       file_(CreateFileW(winui::SystemPath(path_).c_str(), GENERIC_READ | GENERIC_WRITE,
-                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)),
+                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr)),
       created_(file_.IsOpen()) {}
 
 bool PartFile::Complete() {

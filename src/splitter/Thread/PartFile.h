@@ -7,7 +7,8 @@
 
 class PartFile {
 public:
-    // A new file, or an existing one of that name emptied; shared for reading and writing.
+    // A new file, shared for reading and writing. A file of that name already there is never opened: IsOpen is
+    // false with ERROR_FILE_EXISTS in GetLastError, and Discard leaves that file alone.
     explicit PartFile(std::string path);
     ~PartFile() { Discard(); }
     PartFile(const PartFile&) = delete;

@@ -102,7 +102,7 @@ std::optional<SplitFailure> SaveAndPatch(const std::string& path, const void* im
                                          bool& created) {
     {
         FileHandle saved(CreateFileW(winui::SystemPath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+                                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!saved.IsOpen())
             return Failure(path, GetLastError());
         created = true;
@@ -162,10 +162,13 @@ void PatchRestorerImage(char* image, const std::string& fileName, int partCount,
     PatchRestorerImage(image, SystemFileName(fileName), partCount, check);
 }
 
+std::string RestorerFileName(const std::string& fileName) {
+    return MessageText(Message::RestorerPrefix) + fileName + MessageText(Message::RestorerExtension);
+}
+
 std::optional<SplitFailure> EmitRestorer(const std::string& folder, const std::string& fileName, int partCount,
                                          const FileCheck& check) {
-    const std::string path =
-        folder + MessageText(Message::RestorerPrefix) + fileName + MessageText(Message::RestorerExtension);
+    const std::string path = folder + RestorerFileName(fileName);
     // A text that would run past its field into the next one is refused before anything is written.
     if (!FitsPatchBlock(fileName))
         return Failure(path, ERROR_FILENAME_EXCED_RANGE);

@@ -16,9 +16,13 @@ struct FileCheck {
     Sha256Digest sha256{};
 };
 
-// Writes "Restaurador de <fileName>.exe" into folder (which ends with a backslash) for partCount parts, with
-// the check data of the file. Returns the failure that must end the run, or nothing when the restorer is in
-// place. A restorer that could not be written whole is removed: no executable is left that is not whole.
+// "Restaurador de <fileName>.exe".
+std::string RestorerFileName(const std::string& fileName);
+
+// Writes the restorer into folder (which ends with a backslash) as a new file, for partCount parts, with the check
+// data of the file. A file of that name already there is never opened: the write fails with ERROR_FILE_EXISTS and
+// the file is left as it is. Returns the failure that must end the run, or nothing when the restorer is in place.
+// A restorer that could not be written whole is removed: no executable is left that is not whole.
 std::optional<SplitFailure> EmitRestorer(const std::string& folder, const std::string& fileName, int partCount,
                                          const FileCheck& check);
 

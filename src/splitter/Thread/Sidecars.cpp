@@ -105,15 +105,6 @@ std::vector<std::string> SidecarNames(const std::string& name) {
     return {ChecksumFileName(name), CmdJoinerName(name), ShJoinerName(name)};
 }
 
-std::optional<std::string> ExistingSidecar(const std::string& folder, const std::string& name) {
-    for (const std::string& sidecar : SidecarNames(name)) {
-        const std::string path = folder + sidecar;
-        if (GetFileAttributesW(winui::SystemPath(path).c_str()) != INVALID_FILE_ATTRIBUTES)
-            return path;
-    }
-    return std::nullopt;
-}
-
 std::string ChecksumLine(const Sha256Digest& digest, const std::string& name) {
     return HexDigest(digest) + "  " + name + "\n";
 }

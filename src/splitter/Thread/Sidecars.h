@@ -34,11 +34,6 @@ std::string ShJoinerName(const std::string& name);
 // The three, in the order WriteSidecars writes them.
 std::vector<std::string> SidecarNames(const std::string& name);
 
-// The whole path of the first of them that is already in folder (which ends with a backslash), as a file or a
-// folder; nothing when none is. The worker asks before an entry's first part, so that a file of the user's is
-// refused while nothing is written, instead of found in the way after the last part.
-std::optional<std::string> ExistingSidecar(const std::string& folder, const std::string& name);
-
 // One line as sha256sum writes it: the digest, two blanks, the name in UTF-8 and LF. (Its escaped form, for
 // names with a backslash or a line break, is never needed: no Windows name holds either.)
 std::string ChecksumLine(const Sha256Digest& digest, const std::string& name);

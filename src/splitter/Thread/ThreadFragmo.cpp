@@ -9,6 +9,7 @@
 #include "splitter/Thread/PartTable.h"
 #include "splitter/Thread/Sidecars.h"
 #include "splitter/Thread/SourceFile.h"
+#include "splitter/Thread/TakenNames.h"
 #include "winui/ProgressBar.h"
 #include "winui/UiDispatcher.h"
 #include "winui/Utf8.h"
@@ -269,7 +270,7 @@ TThreadFragmo::Flow TThreadFragmo::ChooseDestination(EntryWork& work, EntryRepor
 }
 
 // Opens and measures the source and settles the part size; refuses the row, with nothing written, when a name
-// it would write cannot be written in its destination or a file beside the parts would be written over one there.
+// it would write cannot be written in its destination or is already taken there.
 TThreadFragmo::Flow TThreadFragmo::OpenSource(EntryWork& work, EntryReport& entry) {
     if (!OpenSourceFile(work.path, work.source)) {
         entry.outcome = EntryOutcome::SkippedNotOpened;
@@ -303,8 +304,8 @@ TThreadFragmo::Flow TThreadFragmo::OpenSource(EntryWork& work, EntryReport& entr
         entry.refusal = *refusal;
         return Flow::NextRow;
     }
-    // The files beside the parts are never written over a file of the user's (or a later entry's source).
-    if (std::optional<std::string> taken = ExistingSidecar(work.destination, work.fileName)) {
+    // No part, restorer or file beside them is ever written over a file of the user's (or a later entry's source).
+    if (std::optional<std::string> taken = ExistingEntryFile(work.destination, work.fileName, partCount)) {
         entry.outcome = EntryOutcome::SkippedRefused;
         entry.error = ERROR_FILE_EXISTS;
         entry.refusal = NameRefusal{NameProblem::Exists, *taken};
