@@ -4,10 +4,12 @@
 
 namespace {
 
-// The texts are UTF-8, half the room of UTF-16, and widened as they are written.
-const char kDoneText[] = "Archivo Restaurado";
-const char kVerifiedText[] = "Se ha comprobado que es idéntico al original.";
-const char kFailedText[] = "Se produjo un fallo a la hora de restaurar el archivo";
+// The texts are UTF-8, half the room of UTF-16, and widened as they are written. The box's first lines and the
+// table of wordings are placed by the 32-bit linker script before the initialised data, where the import tables
+// leave room; the wordings' own texts follow the code.
+[[gnu::section(".rdata$box")]] const char kDoneText[] = "Archivo Restaurado";
+[[gnu::section(".rdata$box")]] const char kVerifiedText[] = "Se ha comprobado que es idéntico al original.";
+[[gnu::section(".rdata$box")]] const char kFailedText[] = "Se produjo un fallo a la hora de restaurar el archivo";
 
 // Room for a 512-unit name, the point and ten digits.
 constexpr unsigned kPartNameCapacity = 530;
@@ -44,7 +46,7 @@ struct FailureWording {
 };
 
 // In the order of JoinFault.
-const FailureWording kWordings[] = {
+[[gnu::section(".rdata$box")]] const FailureWording kWordings[] = {
     {"", Subject::Nothing, "", Detail::Nothing},
     {"Falta la parte ", Subject::Part, " en esta carpeta", Detail::Nothing},
     {"No se puede abrir la parte ", Subject::Part, ": ", Detail::SystemText},

@@ -2,7 +2,8 @@
    bytes; the import tables and read-only data follow, padded up to file offset 0x1800, where the initialised
    data starts with the patch block and the check block, so the splitter's writer finds them at fixed file
    offsets. The code and the box's texts, which grow with the program, come after the data, where they move
-   nothing the writer relies on; they share one section, which saves the padding of a second. The CRC's constant
+   nothing the writer relies on; they share one section, which saves the padding of a second. The box's table of
+   wordings and its first lines (its objects' named sections) fill the room left in the lead. The CRC's constant
    tables no longer fit the lead beside the colours' code and texts: they follow the patch and check blocks in the
    data, in room its file alignment leaves anyway. */
 OUTPUT_FORMAT(pei-i386)
@@ -27,9 +28,12 @@ SECTIONS
     __IAT_end__ = .;
     ".idata$6" = . - __image_base__;
     KEEP (SORT(*)(.idata$6))
-    KEEP (SORT(*)(.idata$7))
+    /* The libraries' names, which the directory refers to, from each import library's closing member. Each
+       imported function's member adds a word here too, which only draws the library's opening member into the
+       link and which nothing refers to: those words are discarded below. */
+    KEEP (SORT(*t.o)(.idata$7))
     EXCLUDE_FILE (*outcome_text.cpp.obj *Crc32.cpp.obj) *(.rdata)
-    EXCLUDE_FILE (*outcome_text.cpp.obj *Crc32.cpp.obj) *(SORT(.rdata$*))
+    EXCLUDE_FILE (*Crc32.cpp.obj) *(SORT(.rdata$*))
     __restorer_lead_end = .;
     . = __restorer_lead_begin + 0x1400;
   }
@@ -63,9 +67,11 @@ SECTIONS
     *(COMMON)
   }
 
-  /* Nothing here runs before the entry point or unwinds, and the template carries no debugging data. */
+  /* Nothing here runs before the entry point or unwinds, and the template carries no debugging data, nor the
+     import members' words that only draw their libraries in. */
   /DISCARD/ :
   {
+    *(.idata$7)
     *(.debug$S)
     *(.debug$T)
     *(.debug$F)
