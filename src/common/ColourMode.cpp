@@ -29,12 +29,16 @@ bool gAdvApiTried;
 
 } // namespace
 
-ModeInputs ReadModeInputs() {
-    ModeInputs inputs;
+bool HighContrastOn() {
     HIGHCONTRASTW contrast = {};
     contrast.cbSize = sizeof contrast;
-    if (SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0))
-        inputs.highContrast = (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
+           (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+}
+
+ModeInputs ReadModeInputs() {
+    ModeInputs inputs;
+    inputs.highContrast = HighContrastOn();
     // The registry's functions are looked up when first needed: the restorer imports from nothing but the libraries
     // every Windows loads anyway.
     using GetValue = LSTATUS(WINAPI*)(HKEY, LPCWSTR, LPCWSTR, DWORD, LPDWORD, PVOID, LPDWORD);

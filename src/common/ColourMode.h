@@ -18,6 +18,9 @@ struct ModeInputs {
 // The inputs as the system has them now.
 ModeInputs ReadModeInputs();
 
+// The system's high-contrast flag as it is now (false where it cannot be read).
+bool HighContrastOn();
+
 // High contrast wins over dark: its colours are the user's own.
 inline Mode ModeOf(const ModeInputs& inputs) {
     return inputs.highContrast ? Mode::HighContrast : inputs.appsLight ? Mode::Standard : Mode::Dark;

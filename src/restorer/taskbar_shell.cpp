@@ -4,6 +4,8 @@
 
 #include <shobjidl.h>
 
+#include "common/ColourMode.h"
+
 namespace {
 
 constexpr CLSID kTaskbarListClass = {0x56FDF344, 0xFD6D, 0x11D0, {0x95, 0x8A, 0x00, 0x60, 0x97, 0xC9, 0xA0, 0x90}};
@@ -60,12 +62,6 @@ void Flash(HWND window) {
     FlashWindowEx(&flash);
 }
 
-bool HighContrast() {
-    HIGHCONTRASTW contrast = {sizeof contrast, 0, nullptr};
-    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
-           (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
-}
-
 bool InForeground() {
     HWND foreground = GetForegroundWindow();
     DWORD process = 0;
@@ -76,4 +72,4 @@ bool InForeground() {
 
 } // namespace
 
-const TaskbarCalls kShellTaskbarCalls = {SetState, SetValue, Flash, HighContrast, InForeground};
+const TaskbarCalls kShellTaskbarCalls = {SetState, SetValue, Flash, colour::HighContrastOn, InForeground};
