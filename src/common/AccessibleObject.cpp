@@ -1,5 +1,7 @@
 #include "common/AccessibleObject.h"
 
+#include "common/SystemLibrary.h"
+
 namespace accessible_object {
 
 namespace {
@@ -8,7 +10,7 @@ Libraries gLibraries;
 bool gLoaded = false;
 
 template <typename Function> void Find(Function& function, const wchar_t* library, const char* name) {
-    HMODULE module = LoadLibraryW(library);
+    HMODULE module = LoadSystemLibrary(library);
     FARPROC found = module ? GetProcAddress(module, name) : nullptr;
     function = reinterpret_cast<Function>(reinterpret_cast<void*>(found));
 }

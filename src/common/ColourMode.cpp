@@ -1,5 +1,7 @@
 #include "common/ColourMode.h"
 
+#include "common/SystemLibrary.h"
+
 namespace colour {
 
 namespace {
@@ -15,7 +17,7 @@ int Linear(unsigned channel) {
 FARPROC SystemExport(HMODULE& module, bool& tried, const wchar_t* library, const char* name) {
     if (!tried) {
         tried = true;
-        module = LoadLibraryW(library);
+        module = LoadSystemLibrary(library);
     }
     return module ? GetProcAddress(module, name) : nullptr;
 }

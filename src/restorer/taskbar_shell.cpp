@@ -5,6 +5,7 @@
 #include <shobjidl.h>
 
 #include "common/ColourMode.h"
+#include "common/SystemLibrary.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ ITaskbarList3* List() {
     if (gLooked)
         return gList;
     gLooked = true;
-    HMODULE ole = LoadLibraryW(L"ole32.dll");
+    HMODULE ole = LoadSystemLibrary(L"ole32.dll");
     auto initialize = Find<decltype(&CoInitializeEx)>(ole, "CoInitializeEx");
     auto create = Find<decltype(&CoCreateInstance)>(ole, "CoCreateInstance");
     if (!initialize || !create)

@@ -2,7 +2,6 @@
 // follow the mouse in the window's own looks and take the keyboard as dialog buttons do. Everything is laid out
 // for the window's DPI and laid out again when the window moves to a display of another scale.
 #include <windows.h>
-#include <commctrl.h>
 #include <shellapi.h>
 #include "common/AccessibleButton.h"
 #include "common/Dpi.h"
@@ -475,7 +474,6 @@ extern "C" void RestorerStart() {
     MultiByteToWideChar(CP_UTF8, 0, maker::kLabel, -1, gMakerLabel, sizeof gMakerLabel / sizeof gMakerLabel[0]);
     MultiByteToWideChar(CP_UTF8, 0, maker::kWebPage, -1, gWebPage, sizeof gWebPage / sizeof gWebPage[0]);
     SetBoxCaption(gMakerLabel);
-    InitCommonControls();
 
     // Without a small icon of its own the class takes the small version of the icon.
     WNDCLASSW windowClass = {};

@@ -68,7 +68,7 @@ void FillSolid(HDC dc, const RECT& rect, COLORREF colour) {
 void DrawTransparent(HDC dc, int x, int y, HBITMAP bitmap, int srcX, int srcY, int width, int height) {
     MemoryDC source(dc);
     SelectedObject selected(source.get(), bitmap);
-    TransparentBlt(dc, x, y, width, height, source.get(), srcX, srcY, width, height, kTransparentColour);
+    GdiTransparentBlt(dc, x, y, width, height, source.get(), srcX, srcY, width, height, kTransparentColour);
 }
 
 namespace {
