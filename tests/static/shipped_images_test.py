@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks the shipped images as Windows would load them, for both architectures:
 
-- each program needs only DLLs that ship with Windows;
+- each program imports only libraries that Windows always takes from its own folder, never from the program's
+  (the common controls only through the manifest's side-by-side dependency, which names them in the system's store);
 - each restorer holds the patch block's three fields, the check block and the name block at their fixed file
   offsets, in its loaded initialised data, with the template's bytes (placeholders, and zeros in the check and
   name blocks);
@@ -25,8 +26,10 @@ from restorer_layout import Image  # noqa: E402
 from restorer_layout import NAME_BLOCK_OFFSET, NAME_BLOCK_SIZE  # noqa: E402
 from restorer_layout import check as check_restorer_layout  # noqa: E402
 
-SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "comdlg32.dll", "shell32.dll",
-               "ole32.dll", "msimg32.dll", "msvcrt.dll", "advapi32.dll"}
+# The libraries Windows always loads from its own folder (its known DLLs), whatever lies beside the program.
+SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "comdlg32.dll", "shell32.dll", "ole32.dll", "oleaut32.dll",
+               "msvcrt.dll", "advapi32.dll"}
+SIDE_BY_SIDE = b"Microsoft.Windows.Common-Controls"
 MACHINES = {"win32": 0x014C, "win64": 0x8664}
 LAYOUT_ARCHES = {"win32": "i686", "win64": "x86_64"}
 RT_MANIFEST = 24
@@ -131,10 +134,11 @@ def check(root, arch, faults):
             faults.append(f"{arch}/{label}: subsystem {subsystem}, not {SUBSYSTEMS[label]}")
         if image.machine != MACHINES[arch]:
             faults.append(f"{arch}/{label}: machine {image.machine:#x}")
-        foreign = {dll.lower() for dll in image.imported_dlls()} - SYSTEM_DLLS
-        if foreign:
-            faults.append(f"{arch}/{label}: imports from {sorted(foreign)}")
         manifests = Resources(image).of_type(RT_MANIFEST)
+        allowed = SYSTEM_DLLS | ({"comctl32.dll"} if any(SIDE_BY_SIDE in m for m in manifests) else set())
+        foreign = {dll.lower() for dll in image.imported_dlls()} - allowed
+        if foreign:
+            faults.append(f"{arch}/{label}: imports from {sorted(foreign)}, which Windows looks for beside it first")
         if not manifests or not all(b'level="asInvoker"' in m for m in manifests):
             faults.append(f"{arch}/{label}: no manifest asking for asInvoker")
         for manifest in manifests:
