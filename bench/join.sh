@@ -6,6 +6,8 @@
 # page does), checked by the restorer's size and CRC-32 and by a SHA-256 line beside the parts.
 # Run by hand after scripts/build --tests (not a test); prints wall times, ratios, and peak memory.
 #   bench/join.sh [runs]    (default 3 runs per measurement, the median is reported)
+#   VS=<another checkout, built> also clicks that checkout's restorer (its dist/win64/restorer.exe) in the same
+#   turns, so that two builds are compared side by side in one run.
 # Targets: the clicked restorer at most 1.0 x cat with 2 parts and 1.5 x cat with about 700 parts; the check at
 # most 1.1 x the join without it; peak memory under 32 MiB; the page's join at most 1.1 x the restorer's (its
 # engine with the same check, and clicked).
@@ -74,10 +76,17 @@ cut_parts() {
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { print a / b }'; }
 
+other_template=
+if [ -n "${VS:-}" ]; then
+    other_template="$VS/dist/win64/restorer.exe"
+    [ -f "$other_template" ] || { echo "VS: no $other_template (build that checkout)" >&2; exit 2; }
+fi
+
 # Writes a restorer for $2 parts of $name into folder $1, patched in its three fields only (no check data), or
 # with $3 and $4 also in its check block (the size and the CRC-32 in hex).
 make_restorer() {
-    python3 - "$root/dist/win64/restorer.exe" "$1/Restaurador de $name.exe" "$name" "$2" "${3:-}" "${4:-}" <<'PY'
+    python3 - "${template:-$root/dist/win64/restorer.exe}" "$1/${restorer_file:-Restaurador de $name.exe}" "$name" "$2" \
+        "${3:-}" "${4:-}" <<'PY'
 import struct, sys
 image = bytearray(open(sys.argv[1], "rb").read())
 if sys.argv[5]:
@@ -108,9 +117,10 @@ measure() {
     local parts=()
     for ((i = 0; i < count; i++)); do parts+=("$name.$i"); done
     local cat_times=() floor_times=() engine_times=() checked_times=() click_times=() wine_times=() peaks=() rss=()
-    local page_crc_times=() page_sha_times=()
+    local page_crc_times=() page_sha_times=() other_times=()
     local seconds=
     make_restorer "$folder" "$count"
+    [ -n "$other_template" ] && template=$other_template restorer_file="Otro restaurador.exe" make_restorer "$folder" "$count"
     local windows_folder="Z:${folder//\//\\}"
     # One run of the floor loop and one of the clicked restorer, each leaving its time in $seconds.
     run_floor() {
@@ -121,7 +131,7 @@ measure() {
     }
     run_click() {
         rm -f "$folder/$name"
-        timed "$folder" "$WINE64" "$clicker" "$windows_folder\\Restaurador de $name.exe" "$windows_folder" \
+        timed "$folder" "$WINE64" "$clicker" "$windows_folder\\${1:-Restaurador de $name.exe}" "$windows_folder" \
             >/dev/null || { echo "the clicked restorer failed: $(cat "$work/cmd.out")" >&2; exit 1; }
         cmp -s "$folder/$name" "$work/$name" || { echo "the restorer made a different file" >&2; exit 1; }
         seconds=$(sed -n 's/.*click_seconds=\([0-9.]*\).*/\1/p' "$work/cmd.out")
@@ -164,6 +174,7 @@ measure() {
         cmp -s "$folder/$name" "$work/$name" || { echo "cat made a different file" >&2; exit 1; }
         run_floor && floor_times+=("$seconds")
         run_click && click_times+=("$seconds")
+        [ -n "$other_template" ] && run_click "Otro restaurador.exe" && other_times+=("$seconds")
         # The two engine runs take turns first, so neither always meets a warmer cache.
         if ((r % 2 == 0)); then
             run_engine && engine_times+=("$seconds")
@@ -182,6 +193,12 @@ measure() {
     printf '%-10s parts=%-4d cat=%6.3fs  floor=%6.3fs (%.2fx cat)  restorer clicked=%6.3fs (%.2fx cat, %.2fx floor)\n' \
         "$label" "$count" "$cat_t" "$floor_t" "$(ratio "$floor_t" "$cat_t")" "$click_t" "$(ratio "$click_t" "$cat_t")" \
         "$(ratio "$click_t" "$floor_t")"
+    if [ -n "$other_template" ]; then
+        local other_t
+        other_t=$(printf '%s\n' "${other_times[@]}" | median)
+        printf '%-10s the other checkout'"'"'s restorer clicked=%6.3fs (this one %.2fx it; every run: %s)\n' "" \
+            "$other_t" "$(ratio "$click_t" "$other_t")" "${other_times[*]}"
+    fi
     engine_t=$(printf '%s\n' "${engine_times[@]}" | median)
     checked_t=$(printf '%s\n' "${checked_times[@]}" | median)
     peak=$(printf '%s\n' "${peaks[@]}" | sort -n | tail -1)

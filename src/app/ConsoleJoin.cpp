@@ -2,12 +2,11 @@
 
 #include "app/ConsoleExit.h"
 #include "app/ConsoleLoop.h"
+#include "app/ConsolePaths.h"
 #include "splitter/JoinTexts.h"
 #include "splitter/Messages.h"
 #include "splitter/Thread/JoinFiles.h"
 #include "splitter/Thread/JoinSet.h"
-#include "splitter/Thread/PartNaming.h"
-#include "winui/Utf8.h"
 
 #include <windows.h>
 
@@ -32,17 +31,8 @@ std::string Compact(std::string text) {
 
 int RunConsoleJoin(const ConsoleCommand& command, ConsoleOutput& output, ConsoleStop& stop) {
     std::optional<std::string> destination;
-    if (command.destination) {
-        destination = WithTrailingBackslash(FullPathOf(*command.destination));
-        DWORD attributes = GetFileAttributesW(winui::SystemPath(*destination).c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-            output.Lines(Stream::Err,
-                         "La carpeta de destino " + Quoted(*command.destination) +
-                             (attributes == INVALID_FILE_ATTRIBUTES ? " no existe." : " no es una carpeta.") +
-                             "\nNo se ha unido nada.");
-            return kExitWrongLine;
-        }
-    }
+    if (!DestinationOf(command, output, "No se ha unido nada.", destination))
+        return kExitWrongLine;
 
     const std::string path = FullPathOf(command.files.at(0));
     std::optional<JoinSet> set = FindJoinSet(path);

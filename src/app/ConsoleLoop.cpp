@@ -32,16 +32,3 @@ void ServeUntil(const std::function<bool()>& done, ConsoleStop& stop, const std:
         }
     }
 }
-
-std::string FullPathOf(const std::string& path) {
-    std::wstring wide = winui::Widen(path);
-    DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-    if (length == 0)
-        return path;
-    std::wstring full(length, L'\0');
-    length = GetFullPathNameW(wide.c_str(), length, full.data(), nullptr);
-    if (length == 0 || length >= full.size())
-        return path;
-    full.resize(length);
-    return winui::Narrow(full);
-}

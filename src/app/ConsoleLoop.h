@@ -12,6 +12,3 @@
 constexpr unsigned kTickMs = 250;
 void ServeUntil(const std::function<bool()>& done, ConsoleStop& stop, const std::function<void()>& onStop,
                 const std::function<void()>& tick);
-
-// The path made absolute, as the system reads it; the path as it is when that fails.
-std::string FullPathOf(const std::string& path);

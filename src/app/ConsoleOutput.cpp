@@ -2,7 +2,7 @@
 
 #include "winui/Utf8.h"
 
-#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -92,9 +92,14 @@ void ConsoleOutput::Progress(int percent) {
     Exclusive hold(lock_);
     if (!err_.console)
         return;
-    char figure[16];
-    std::snprintf(figure, sizeof figure, "\r%3d %%", percent);
-    Write(err_, figure);
+    // The figure right-aligned in three columns, so that each line overwrites the one before.
+    const std::string digits = std::to_string(percent);
+    std::string line = "\r";
+    for (size_t width = digits.size(); width < 3; ++width)
+        line += ' ';
+    line += digits;
+    line += " %";
+    Write(err_, line);
     progressShown_ = true;
 }
 

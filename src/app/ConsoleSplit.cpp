@@ -2,6 +2,7 @@
 
 #include "app/ConsoleExit.h"
 #include "app/ConsoleLoop.h"
+#include "app/ConsolePaths.h"
 #include "app/ExistingNames.h"
 #include "common/FileHandle.h"
 #include "splitter/Messages.h"
@@ -133,17 +134,8 @@ void TellEntry(ConsoleOutput& output, const SplitReport& report, const EntryRepo
 
 int RunConsoleSplit(const ConsoleCommand& command, ConsoleOutput& output, ConsoleStop& stop) {
     std::optional<std::string> destination;
-    if (command.destination) {
-        destination = WithTrailingBackslash(FullPathOf(*command.destination));
-        DWORD attributes = GetFileAttributesW(winui::SystemPath(*destination).c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-            output.Lines(Stream::Err,
-                         "La carpeta de destino " + Quoted(*command.destination) +
-                             (attributes == INVALID_FILE_ATTRIBUTES ? " no existe." : " no es una carpeta.") +
-                             "\nNo se ha partido ningún archivo.");
-            return kExitWrongLine;
-        }
-    }
+    if (!DestinationOf(command, output, "No se ha partido ningún archivo.", destination))
+        return kExitWrongLine;
 
     // Each file as the window's Add would take it; those it would refuse are named and left alone.
     bool anyRefused = false;

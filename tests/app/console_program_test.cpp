@@ -167,6 +167,11 @@ TEST(ConsoleProgram, AWrongCommandLineSaysWhyAndTouchesNothing) {
          {"/partir", "a.bin", "/tamaño:1Kb", "/destino:no hay"},
          2,
          "La carpeta de destino \"no hay\" no existe"},
+        {"a destination that is a file", {"/partir", "a.bin", "/tamaño:1Kb", "/destino:b.bin"}, 2, "no es una carpeta"},
+        {"a join into a destination that does not exist",
+         {"/unir", "a.bin", "/destino:no hay"},
+         2,
+         "No se ha unido nada"},
         {"a join with two files", {"/unir", "a.bin", "b.bin"}, 2, "lleva un archivo"},
     };
     for (const WrongCase& row : cases) {
