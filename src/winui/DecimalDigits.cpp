@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <vector>
 
 namespace winui {
 
@@ -21,30 +20,38 @@ std::uint32_t FivePow(int n) {
     return power;
 }
 
-// A whole number of any size in 32-bit limbs, the least significant first, with no zero limb on top.
+// A whole number in 32-bit limbs, the least significant first, with no zero limb on top. Its room, 3,072 bits,
+// holds the largest number either conversion makes (a digit string of 801 digits, 5^1124, a double shifted to meet
+// them, a scaled double); running past it is a fault in this file, which ends the program rather than write on.
 class Big {
 public:
     explicit Big(std::uint64_t value = 0) {
         for (; value != 0; value >>= 32)
-            limbs_.push_back(static_cast<std::uint32_t>(value));
+            Push(static_cast<std::uint32_t>(value));
     }
 
-    bool IsZero() const { return limbs_.empty(); }
-    bool IsOdd() const { return !limbs_.empty() && (limbs_[0] & 1) != 0; }
-    int BitLength() const {
-        return limbs_.empty() ? 0 : static_cast<int>(32 * (limbs_.size() - 1)) + std::bit_width(limbs_.back());
+    // Copies take the limbs in use only.
+    Big(const Big& other) : size_(other.size_) { std::copy(other.limbs_, other.limbs_ + size_, limbs_); }
+    Big& operator=(const Big& other) {
+        size_ = other.size_;
+        std::copy(other.limbs_, other.limbs_ + size_, limbs_);
+        return *this;
     }
+
+    bool IsZero() const { return size_ == 0; }
+    bool IsOdd() const { return size_ != 0 && (limbs_[0] & 1) != 0; }
+    int BitLength() const { return size_ == 0 ? 0 : 32 * (size_ - 1) + std::bit_width(limbs_[size_ - 1]); }
 
     // this × factor + addend; the factor is not zero.
     void MulAdd(std::uint32_t factor, std::uint32_t addend) {
         std::uint64_t carry = addend;
-        for (std::uint32_t& limb : limbs_) {
-            carry += static_cast<std::uint64_t>(limb) * factor;
-            limb = static_cast<std::uint32_t>(carry);
+        for (int i = 0; i < size_; ++i) {
+            carry += static_cast<std::uint64_t>(limbs_[i]) * factor;
+            limbs_[i] = static_cast<std::uint32_t>(carry);
             carry >>= 32;
         }
         if (carry != 0)
-            limbs_.push_back(static_cast<std::uint32_t>(carry));
+            Push(static_cast<std::uint32_t>(carry));
     }
 
     void MulPow5(int n) {
@@ -57,10 +64,11 @@ public:
     // this / divisor, rounded down; returns the remainder.
     std::uint32_t Div(std::uint32_t divisor) {
         std::uint64_t rest = 0;
-        for (size_t i = limbs_.size(); i-- > 0;) {
+        for (int i = size_; i-- > 0;) {
             rest = rest << 32 | limbs_[i];
-            limbs_[i] = static_cast<std::uint32_t>(rest / divisor);
-            rest %= divisor;
+            std::uint64_t quotient = rest / divisor;
+            limbs_[i] = static_cast<std::uint32_t>(quotient);
+            rest -= quotient * divisor;
         }
         Trim();
         return static_cast<std::uint32_t>(rest);
@@ -77,41 +85,41 @@ public:
     }
 
     void ShiftLeft(int bits) {
-        if (limbs_.empty())
+        if (size_ == 0)
             return;
-        int bitShift = bits % 32;
-        if (bitShift != 0) {
-            std::uint32_t carry = 0;
-            for (std::uint32_t& limb : limbs_) {
-                std::uint32_t out = limb >> (32 - bitShift);
-                limb = limb << bitShift | carry;
-                carry = out;
-            }
-            if (carry != 0)
-                limbs_.push_back(carry);
+        int limbShift = bits / 32, bitShift = bits % 32;
+        Room(size_ + limbShift + 1);
+        limbs_[size_ + limbShift] = 0;
+        for (int i = size_; i-- > 0;) {
+            std::uint64_t wide = static_cast<std::uint64_t>(limbs_[i]) << bitShift;
+            limbs_[i + limbShift + 1] |= static_cast<std::uint32_t>(wide >> 32);
+            limbs_[i + limbShift] = static_cast<std::uint32_t>(wide);
         }
-        limbs_.insert(limbs_.begin(), static_cast<size_t>(bits / 32), 0);
+        for (int i = 0; i < limbShift; ++i)
+            limbs_[i] = 0;
+        size_ += limbShift + 1;
+        Trim();
     }
 
     // this / 2^bits, rounded down; true when a one bit was dropped.
     bool ShiftRight(int bits) {
-        size_t limbShift = static_cast<size_t>(bits / 32);
-        int bitShift = bits % 32;
-        if (limbShift >= limbs_.size()) {
-            bool dropped = !limbs_.empty();
-            limbs_.clear();
+        int limbShift = bits / 32, bitShift = bits % 32;
+        if (limbShift >= size_) {
+            bool dropped = size_ != 0;
+            size_ = 0;
             return dropped;
         }
-        bool dropped = std::any_of(limbs_.begin(), limbs_.begin() + limbShift, [](std::uint32_t l) { return l != 0; });
-        limbs_.erase(limbs_.begin(), limbs_.begin() + limbShift);
-        if (bitShift != 0) {
-            dropped = dropped || (limbs_[0] & ((std::uint32_t{1} << bitShift) - 1)) != 0;
-            for (size_t i = 0; i < limbs_.size(); ++i) {
-                std::uint32_t high = i + 1 < limbs_.size() ? limbs_[i + 1] : 0;
-                limbs_[i] = limbs_[i] >> bitShift | high << (32 - bitShift);
-            }
-            Trim();
+        bool dropped = (limbs_[limbShift] & ((std::uint32_t{1} << bitShift) - 1)) != 0;
+        for (int i = 0; i < limbShift; ++i)
+            dropped = dropped || limbs_[i] != 0;
+        for (int i = limbShift; i < size_; ++i) {
+            std::uint64_t pair = limbs_[i];
+            if (i + 1 < size_)
+                pair |= static_cast<std::uint64_t>(limbs_[i + 1]) << 32;
+            limbs_[i - limbShift] = static_cast<std::uint32_t>(pair >> bitShift);
         }
+        size_ -= limbShift;
+        Trim();
         return dropped;
     }
 
@@ -121,7 +129,7 @@ public:
         Big top = *this;
         top.ShiftRight(exponent);
         std::uint64_t value = 0;
-        for (size_t i = top.limbs_.size(); i-- > 0;)
+        for (int i = top.size_; i-- > 0;)
             value = value << 32 | top.limbs_[i];
         return value;
     }
@@ -143,36 +151,50 @@ public:
         Big product;
         if (a.IsZero() || b.IsZero())
             return product;
-        product.limbs_.assign(a.limbs_.size() + b.limbs_.size(), 0);
-        for (size_t i = 0; i < a.limbs_.size(); ++i) {
+        product.Room(a.size_ + b.size_);
+        for (int i = 0; i < a.size_ + b.size_; ++i)
+            product.limbs_[i] = 0;
+        for (int i = 0; i < a.size_; ++i) {
             std::uint64_t carry = 0;
-            for (size_t j = 0; j < b.limbs_.size(); ++j) {
+            for (int j = 0; j < b.size_; ++j) {
                 carry += static_cast<std::uint64_t>(a.limbs_[i]) * b.limbs_[j] + product.limbs_[i + j];
                 product.limbs_[i + j] = static_cast<std::uint32_t>(carry);
                 carry >>= 32;
             }
-            product.limbs_[i + b.limbs_.size()] = static_cast<std::uint32_t>(carry);
+            product.limbs_[i + b.size_] = static_cast<std::uint32_t>(carry);
         }
+        product.size_ = a.size_ + b.size_;
         product.Trim();
         return product;
     }
 
     friend int Compare(const Big& a, const Big& b) {
-        if (a.limbs_.size() != b.limbs_.size())
-            return a.limbs_.size() < b.limbs_.size() ? -1 : 1;
-        for (size_t i = a.limbs_.size(); i-- > 0;)
+        if (a.size_ != b.size_)
+            return a.size_ < b.size_ ? -1 : 1;
+        for (int i = a.size_; i-- > 0;)
             if (a.limbs_[i] != b.limbs_[i])
                 return a.limbs_[i] < b.limbs_[i] ? -1 : 1;
         return 0;
     }
 
 private:
+    static constexpr int kRoom = 96;
+
+    static void Room(int size) {
+        if (size > kRoom)
+            std::abort();
+    }
+    void Push(std::uint32_t limb) {
+        Room(size_ + 1);
+        limbs_[size_++] = limb;
+    }
     void Trim() {
-        while (!limbs_.empty() && limbs_.back() == 0)
-            limbs_.pop_back();
+        while (size_ > 0 && limbs_[size_ - 1] == 0)
+            --size_;
     }
 
-    std::vector<std::uint32_t> limbs_;
+    int size_ = 0;
+    std::uint32_t limbs_[kRoom];
 };
 
 // a × 2^aTwos against b × 2^bTwos.

@@ -8,7 +8,7 @@
 namespace winui {
 
 // The whole number nearest to |value| × 10^scale, as decimal digits without leading zeros ("0" when it is zero).
-// The value is finite.
+// The value is finite and the scale between -400 and 400.
 std::string ScaledDigits(double value, int scale);
 
 // |value| (finite, not zero) to `count` significant digits: the digits, exactly `count` of them, and the power of
