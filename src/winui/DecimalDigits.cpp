@@ -265,7 +265,8 @@ SignificantDigits ToSignificantDigits(double value, int count) {
     SignificantDigits result;
     result.exponent = (twos * 78913) >> 18;
     result.digits = ScaledDigits(value, count - 1 - result.exponent);
-    // A digit too many: the power was one more, or the rounding carried into a new digit (9.96 to 10.0).
+    // A digit too many: the first digit stands one power higher, or the rounding carried into a new one (9.96
+    // to 10.0).
     while (result.digits.size() > static_cast<size_t>(count)) {
         ++result.exponent;
         result.digits = ScaledDigits(value, count - 1 - result.exponent);
