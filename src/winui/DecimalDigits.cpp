@@ -227,6 +227,16 @@ Binary Decompose(std::uint64_t bits) {
     return {fraction | (kFractionMask + 1), field - 1075};
 }
 
+// Whether mantissa × 2^exponent is at least 10^power = 5^power × 2^power.
+bool AtLeastPowerOfTen(Binary binary, int power) {
+    Big five(1);
+    five.MulPow5(std::abs(power));
+    Big mantissa(binary.mantissa);
+    if (power >= 0)
+        return CompareScaled(mantissa, binary.exponent, five, power) >= 0;
+    return CompareScaled(Multiply(mantissa, five), binary.exponent, Big(1), power) >= 0;
+}
+
 // Significant digits kept when reading: a point halfway between two doubles has at most 767 of them.
 constexpr size_t kKeptDigits = 800;
 
@@ -264,12 +274,13 @@ SignificantDigits ToSignificantDigits(double value, int count) {
     int twos = std::bit_width(binary.mantissa) - 1 + binary.exponent;
     SignificantDigits result;
     result.exponent = (twos * 78913) >> 18;
-    result.digits = ScaledDigits(value, count - 1 - result.exponent);
-    // A digit too many: the first digit stands one power higher, or the rounding carried into a new one (9.96
-    // to 10.0).
-    while (result.digits.size() > static_cast<size_t>(count)) {
+    if (AtLeastPowerOfTen(binary, result.exponent + 1))
         ++result.exponent;
-        result.digits = ScaledDigits(value, count - 1 - result.exponent);
+    result.digits = ScaledDigits(value, count - 1 - result.exponent);
+    // The rounding carried into a new digit (9.96 to 10.0): a one and zeros, one power higher.
+    if (result.digits.size() > static_cast<size_t>(count)) {
+        result.digits = "1" + std::string(static_cast<size_t>(count - 1), '0');
+        ++result.exponent;
     }
     return result;
 }
