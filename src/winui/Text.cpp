@@ -1,13 +1,13 @@
 #include "winui/Text.h"
 
+#include "winui/DecimalDigits.h"
 #include "winui/Utf8.h"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace winui {
@@ -36,6 +36,48 @@ void ReplacePoint(std::string& text, char decimalSeparator) {
             c = decimalSeparator;
 }
 
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The whole of [first, last) as a decimal number: a minus sign at most, digits with at most one point (a digit on
+// at least one side of it), then an exponent if any ("e" or "E", a sign at most, digits). False when the text is
+// something else or when the number is beyond the largest double or too small to tell from zero.
+bool ReadDecimal(const char* first, const char* last, double& value) {
+    bool negative = first != last && *first == '-';
+    if (negative)
+        ++first;
+    std::string digits;
+    long long exponent = 0;
+    for (; first != last && IsDigit(*first); ++first)
+        digits += *first;
+    if (first != last && *first == '.')
+        for (++first; first != last && IsDigit(*first); ++first, --exponent)
+            digits += *first;
+    if (digits.empty())
+        return false;
+    if (first != last && (*first == 'e' || *first == 'E')) {
+        ++first;
+        bool negativeExponent = first != last && *first == '-';
+        if (first != last && (*first == '+' || *first == '-'))
+            ++first;
+        if (first == last)
+            return false;
+        // Beyond a billion the exponent decides alone: no typed number has that many digits to make up for it.
+        long long written = 0;
+        for (; first != last && IsDigit(*first); ++first)
+            written = std::min(written * 10 + (*first - '0'), 1000000000LL);
+        exponent += negativeExponent ? -written : written;
+    }
+    if (first != last)
+        return false;
+    double magnitude = 0;
+    if (!DecimalToDouble(digits, exponent, magnitude))
+        return false;
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 } // namespace
 
 char DecimalSeparator() {
@@ -52,17 +94,11 @@ std::string FormatGeneral(double value, char decimalSeparator) {
         return value < 0 ? "-INF" : "INF";
     if (value == 0)
         return "0";
-    // 15 significant digits in scientific form first; the exponent decides between fixed and scientific.
-    char sci[40];
-    std::snprintf(sci, sizeof sci, "%.14e", value);
-    std::string text = sci;
-    size_t e = text.find('e');
-    int exponent = std::atoi(text.c_str() + e + 1);
-    bool negative = text[0] == '-';
-    std::string digits;
-    for (size_t i = negative ? 1 : 0; i < e; ++i)
-        if (text[i] != '.')
-            digits += text[i];
+    // 15 significant digits first; their power of ten decides between fixed and scientific.
+    SignificantDigits significant = ToSignificantDigits(value, 15);
+    int exponent = significant.exponent;
+    bool negative = std::signbit(value);
+    std::string digits = significant.digits;
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
 
@@ -71,9 +107,10 @@ std::string FormatGeneral(double value, char decimalSeparator) {
         out += digits[0];
         if (digits.size() > 1)
             out += '.' + digits.substr(1);
-        char tail[16];
-        std::snprintf(tail, sizeof tail, "E%+03d", exponent);
-        out += tail;
+        // A sign always and at least two digits: E+15, E-06, E+308.
+        int size = std::abs(exponent);
+        out += exponent < 0 ? "E-" : "E+";
+        out += (size < 10 ? "0" : "") + std::to_string(size);
     } else if (exponent < 0) {
         out += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
     } else {
@@ -102,10 +139,21 @@ std::string FormatGrouped2(double value) {
 }
 
 namespace {
+// Two decimals, the whole part unlimited and unpadded, a sign on every negative value: "-0.00" for -0.001.
+std::string FixedTwo(double value) {
+    if (std::isnan(value))
+        return "nan";
+    if (std::isinf(value))
+        return value < 0 ? "-inf" : "inf";
+    std::string digits = ScaledDigits(value, 2);
+    if (digits.size() < 3)
+        digits.insert(0, 3 - digits.size(), '0');
+    size_t point = digits.size() - 2;
+    return (std::signbit(value) ? "-" : "") + digits.substr(0, point) + '.' + digits.substr(point);
+}
+
 std::string Grouped2(double value, char decimalSeparator, std::string_view thousandSeparator) {
-    char fixed[400];
-    std::snprintf(fixed, sizeof fixed, "%.2f", value);
-    std::string text = fixed;
+    std::string text = FixedTwo(value);
     bool negative = text[0] == '-';
     if (negative)
         text.erase(0, 1);
@@ -157,8 +205,7 @@ bool TextToFloat(const std::string& text, double& value, char decimalSeparator) 
     if (first == last || (*first == '.' && (first + 1 == last || !std::isdigit(static_cast<unsigned char>(first[1])))))
         return false;
     double parsed = 0;
-    auto result = std::from_chars(first, last, parsed, std::chars_format::general);
-    if (result.ec != std::errc() || result.ptr != last)
+    if (!ReadDecimal(first, last, parsed))
         return false;
     value = parsed;
     return true;

@@ -2,7 +2,7 @@
 
 #include "winui/Utf8.h"
 
-#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -99,11 +99,8 @@ std::string SystemErrorText(DWORD error) {
         LocalFree(buffer);
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ' || text.back() == '.'))
         text.pop_back();
-    if (text.empty()) {
-        char code[48];
-        std::snprintf(code, sizeof code, "código de error %lu", static_cast<unsigned long>(error));
-        text = code;
-    }
+    if (text.empty())
+        text = "código de error " + std::to_string(error);
     return text;
 }
 
