@@ -12,8 +12,8 @@
 - both programs carry a manifest that asks for no elevation, and the splitter names its product;
 - both programs' manifests declare per-monitor DPI awareness (v2, then v1) with the older systems' true/pm;
 - the restorer carries its icon drawn at each display scale (its banner is drawn in code);
-- the 32-bit splitter stays within its budget (today's size; the aim is 600,000 bytes); the sizes of the
-  programs and of the splitter's pictures are printed.
+- the 32-bit splitter stays within its budget of 600,000 bytes; the sizes of the programs and of the splitter's
+  pictures are printed.
 
 usage: shipped_images_test.py REPO_ROOT
 """
@@ -37,10 +37,8 @@ RT_GROUP_ICON = 14
 RT_VERSION = 16
 RESOURCE_DIRECTORY = 2
 RT_BITMAP = 2
-# The splitter that ships, at most this many bytes (the 64-bit build runs the tests and has no budget). The aim is
-# 600,000; the code is not yet that small, so the budget holds today's size and only comes down from here.
-SPLITTER_BUDGETS = {"win32": 729_600}
-SPLITTER_AIM = 600_000
+# The splitter that ships, at most this many bytes (the 64-bit build runs the tests and has no budget).
+SPLITTER_BUDGETS = {"win32": 600_000}
 SUBSYSTEMS = {"FragmoXL.exe": 2, "FragmoXL.com": 3, "restorer.exe": 2}  # the window's, the console's
 
 
@@ -157,8 +155,8 @@ def check(root, arch, faults):
              "JPEG": sum(len(v) for v in pictures.of_type("JPEG"))}
     print(f"{arch}: FragmoXL.exe's pictures: " + ", ".join(f"{k} {v:,} bytes" for k, v in sizes.items()))
     budget = SPLITTER_BUDGETS.get(arch)
-    if budget is not None and len(splitter.data) > SPLITTER_AIM:
-        print(f"{arch}: FragmoXL.exe is {len(splitter.data) - SPLITTER_AIM:,} bytes over its aim of {SPLITTER_AIM:,}")
+    if budget is not None:
+        print(f"{arch}: FragmoXL.exe {len(splitter.data):,} bytes of its budget of {budget:,}")
     if budget is not None and len(splitter.data) > budget:
         faults.append(f"{arch}/FragmoXL.exe: {len(splitter.data):,} bytes, past its budget of {budget:,}")
 
