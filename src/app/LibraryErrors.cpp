@@ -1,7 +1,8 @@
 // The C++ library's own throw helpers, defined here under its names so that its definitions are never linked.
 // Those build each exception around a string of the library's older kind, which brings in that whole string, its
-// exception classes and what they use (about 50 KB of the program). Nothing here catches by type: every handler
-// catches all, so an exception that says what went wrong in a fixed text is all a fault needs.
+// exception classes, the system-error category and what they use (about 90 KB of the program). Nothing in the
+// programs catches by type: every handler catches all, so an exception that says what went wrong in a fixed text is
+// all a fault needs.
 #include <exception>
 #include <new>
 
