@@ -4,6 +4,8 @@
 // Run under a point locale and under a comma locale.
 #include <gtest/gtest.h>
 
+#include "mismatches.h"
+
 #include "splitter/Thread/PartTable.h"
 #include "winui/Text.h"
 
@@ -20,22 +22,7 @@ namespace {
 constexpr int kRounds = 200000;
 constexpr std::uint64_t kSeed = 20261215;
 
-// Reports the first few differences in full and counts the rest.
-class Mismatches {
-public:
-    explicit Mismatches(const char* what) : what_(what) {}
-    ~Mismatches() { EXPECT_EQ(count_, 0) << what_ << ": " << count_ << " differences"; }
-    Mismatches(const Mismatches&) = delete;
-    Mismatches& operator=(const Mismatches&) = delete;
-    void Add(const std::string& detail) {
-        if (++count_ <= 10)
-            ADD_FAILURE() << what_ << ": " << detail;
-    }
-
-private:
-    const char* what_;
-    int count_ = 0;
-};
+using Mismatches = test_support::Mismatches;
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';

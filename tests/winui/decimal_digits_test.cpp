@@ -5,6 +5,8 @@
 // program no longer links.
 #include <gtest/gtest.h>
 
+#include "mismatches.h"
+
 #include "winui/DecimalDigits.h"
 #include "winui/Text.h"
 
@@ -380,21 +382,7 @@ TEST(DecimalDigits, HardTextsReadAsFromCharsDoes) {
 
 constexpr std::uint64_t kSeed = 20261217;
 
-class Differences {
-public:
-    explicit Differences(const char* what) : what_(what) {}
-    ~Differences() { EXPECT_EQ(count_, 0) << what_ << ": " << count_ << " differences"; }
-    Differences(const Differences&) = delete;
-    Differences& operator=(const Differences&) = delete;
-    void Add(const std::string& detail) {
-        if (++count_ <= 10)
-            ADD_FAILURE() << what_ << ": " << detail;
-    }
-
-private:
-    const char* what_;
-    int count_ = 0;
-};
+using Differences = test_support::Mismatches;
 
 // A double of any magnitude: its bits at random, a few chosen to sit on the ties of two decimals and of 15 digits.
 double RandomDouble(std::mt19937_64& random) {
