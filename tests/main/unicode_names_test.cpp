@@ -96,7 +96,7 @@ TEST_P(UnicodeNames, DroppedPickedListedSplitAndRebuiltAsItself) {
         GTEST_SKIP() << "wine starts no program whose path passes 260 characters (CreateProcessW fails), so "
                         "the restorer of the deep folder is not run here";
     restorer_test::RestorerProcess restorer(winui::Widen(destination + "\\" + restorerName), winui::Widen(destination));
-    ASSERT_NE(restorer.Window(), nullptr) << "the restorer did not start";
+    ASSERT_NE(restorer.Window(), nullptr) << "the restorer did not start (error " << restorer.StartError() << ")";
     EXPECT_EQ(test_support::WindowText(restorer.Window()), "Restaurador de " + c.name);
     ASSERT_TRUE(restorer.Click(restorer_test::kRestaurar));
     restorer_test::Box box = restorer.WaitForBox();

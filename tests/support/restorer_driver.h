@@ -178,6 +178,7 @@ public:
         std::wstring commandLine = L"\"" + exe + L"\"";
         started_ = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                   folder.empty() ? nullptr : folder.c_str(), &startup, &info_) != FALSE;
+        startError_ = started_ ? 0 : GetLastError();
         if (started_)
             WaitUntil([&] { return (window_ = FindProcessWindow(info_.dwProcessId, "Buttons")) != nullptr; });
     }
@@ -204,6 +205,8 @@ public:
     RestorerProcess& operator=(const RestorerProcess&) = delete;
 
     HWND Window() const { return window_; }
+    // Why the program could not be started (0 when it was).
+    DWORD StartError() const { return startError_; }
     DWORD ProcessId() const { return info_.dwProcessId; }
 
     // Ends the program at once, as the task manager does.
@@ -270,6 +273,7 @@ public:
 private:
     PROCESS_INFORMATION info_{};
     bool started_ = false;
+    DWORD startError_ = 0;
     HWND window_ = nullptr;
 };
 
